@@ -1,0 +1,107 @@
+// The verse file and the random pick: the verse globals, the reader of the
+// verse file's lines, the count on its first line, the generator, and the
+// text that the main window shows for a verse line.
+//
+// Strings are code page 1252 bytes and are never converted here.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/services.h"
+
+// The longest line that is read, and the longest display text.
+constexpr std::size_t kMaxLineLength = 255;
+// The reference occupies the first characters of a verse line.
+constexpr std::size_t kReferenceLength = 24;
+
+inline constexpr char kMissingFileWarning[] =
+    "Arquivo LUMEVAW.TXT nao existe... Crie com um editor de textos.";
+inline constexpr char kFormatWarning[] =
+    "Arquivo no formato invalido!! A primeira linha deve conter o numero total de registros.";
+inline constexpr char kWarningCaption[] = "Aviso";
+
+// A text file opened for reading, read line by line through a buffer.
+//
+// A line ends at a carriage return, with one line feed directly behind it
+// belonging to the line end. The content ends at the end of the file or at
+// the first Ctrl+Z. Reading at the end of the content gives empty lines.
+class TextFile {
+ public:
+  static constexpr std::size_t kBufferCapacity = 64 * 1024;
+
+  explicit TextFile(std::size_t bufferSize = kBufferCapacity);
+  ~TextFile();
+  TextFile(const TextFile&) = delete;
+  TextFile& operator=(const TextFile&) = delete;
+
+  // Binds the handle to a file name; the handle is closed afterwards.
+  void Assign(const std::string& name);
+  // Opens the bound file for reading. Returns 0, or the error code; raises nothing.
+  int Reset(platform::FileService& files);
+  // Reads the next line, at most kMaxLineLength characters, skipping the rest
+  // of a longer line. Raises platform::InOutError when a read fails.
+  std::string ReadLine();
+  // The same, for a line whose characters are of no interest.
+  void SkipLine();
+  // Raises platform::InOutError when the system refuses the close.
+  void Close();
+  // Closes without raising, for the way out after an error.
+  void Abandon();
+
+  bool IsOpen() const { return handle_ >= 0; }
+  const std::string& Name() const { return name_; }
+
+ private:
+  // Makes the buffer hold unread content; false at the end of the content.
+  bool HasContent();
+  void ReadLineInto(std::string* line);
+
+  std::string name_;
+  platform::FileService* files_ = nullptr;
+  int handle_ = -1;
+  std::size_t bufferSize_;
+  std::size_t position_ = 0;
+  std::size_t filled_ = 0;
+  bool contentEnded_ = false;
+  std::array<char, kBufferCapacity> buffer_;
+};
+
+// The globals of the verse file.
+extern std::string VerseFileName;
+extern TextFile VerseFile;
+extern std::string VerseLine;
+extern std::uint32_t RandomState;
+
+// The services the verse routines use; the program and the tests set them.
+struct VerseServices {
+  platform::FileService* files = nullptr;
+  platform::Clock* clock = nullptr;
+  platform::WarningBox* warnings = nullptr;
+};
+void SetVerseServices(const VerseServices& services);
+
+// The verse file lies beside the program and bears its name: the program's
+// path with its last three characters replaced by "TXT".
+std::string VerseFileNameFor(std::string_view programPath);
+
+// The value of a count line, or nothing when the line is no valid number.
+std::optional<std::int32_t> ParseCount(std::string_view line);
+
+void SeedRandomFromClock();
+// One step of the generator, scaled to 0 .. n - 1 (0 when n is 0).
+std::uint16_t RandomBelow(std::uint16_t n);
+
+// Opens VerseFile on VerseFileName; when it cannot, shows the missing-file
+// warning and returns false.
+bool OpenVerseFile();
+// Reads the count line, picks a verse line at random and leaves it in
+// VerseLine (the count line when it is invalid), then closes VerseFile.
+void ReadRandomVerse();
+
+// The text shown for a verse line: its text, a blank, its reference.
+std::string DisplayText(std::string_view verseLine);

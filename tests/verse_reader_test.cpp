@@ -1,0 +1,75 @@
+// The verse file's lines, read through buffers of every awkward size.
+#include <gtest/gtest.h>
+
+#include "support/verse_fixtures.h"
+
+namespace {
+
+using namespace std::string_literals;
+
+struct ReaderCase {
+  const char* name;
+  std::string bytes;
+  std::vector<std::string> lines;  // what successive reads give; more reads give ""
+};
+
+const std::string k127(127, 'p'), k128(128, 'q'), k255(255, 'y'), k300(300, 'x');
+
+const ReaderCase kCases[] = {
+    {"crlf", "a\r\nb\r\nc", {"a", "b", "c"}},
+    {"cr_alone", "a\rb\rc\r", {"a", "b", "c"}},
+    {"lf_alone_is_text", "a\nb\r\nc\n", {"a\nb", "c\n"}},
+    {"second_lf_starts_next_line", "a\r\n\nb\r\n", {"a", "\nb"}},
+    {"ctrl_z_ends_content", "a\r\nb\x1a" "c\r\nd", {"a", "b"}},
+    {"ctrl_z_behind_count", "3\x1a\r\nverse", {"3"}},
+    {"ctrl_z_while_skipping_long_line", std::string(260, 's') + "\x1a\r\nmore",
+     {std::string(255, 's')}},
+    {"long_line_cut_at_255", k300 + "\r\nnext", {std::string(255, 'x'), "next"}},
+    {"exactly_255", k255 + "\r\nz", {k255, "z"}},
+    {"cr_last_of_block_lf_first_of_next", k127 + "\r\nq", {k127, "q"}},
+    {"cr_first_of_block", k128 + "\r\nr", {k128, "r"}},
+    {"ordinary_control_characters", "a\0b\tc\r\n"s, {"a\0b\tc"s}},
+    {"empty_file", "", {}},
+    {"blank_lines", "\r\n\r\n\r\nx", {"", "", "", "x"}},
+};
+
+void PrintTo(const ReaderCase& c, std::ostream* os) { *os << c.name; }
+
+class LineReader : public testing::TestWithParam<std::tuple<ReaderCase, std::size_t>> {};
+
+TEST_P(LineReader, ReadsLinesAtEveryBlockBoundary) {
+  const auto& [c, bufferSize] = GetParam();
+  fixtures::ScratchDir dir;
+  platform::PosixFileService files;
+  TextFile file(bufferSize);
+  file.Assign(dir.Write("LUMEVAW.TXT", c.bytes));
+  ASSERT_EQ(file.Reset(files), 0);
+
+  for (const auto& expected : c.lines) EXPECT_EQ(file.ReadLine(), expected);
+  for (int beyond = 0; beyond < 3; ++beyond) EXPECT_EQ(file.ReadLine(), "");
+  file.Close();
+  EXPECT_FALSE(file.IsOpen());
+}
+
+// Skipping a line moves exactly as far as reading it.
+TEST_P(LineReader, SkipsLinesLikeItReadsThem) {
+  const auto& [c, bufferSize] = GetParam();
+  fixtures::ScratchDir dir;
+  platform::PosixFileService files;
+  TextFile file(bufferSize);
+  file.Assign(dir.Write("LUMEVAW.TXT", c.bytes));
+  ASSERT_EQ(file.Reset(files), 0);
+  for (std::size_t i = 0; i + 1 < c.lines.size(); ++i) file.SkipLine();
+  EXPECT_EQ(file.ReadLine(), c.lines.empty() ? "" : c.lines.back());
+}
+
+INSTANTIATE_TEST_SUITE_P(Buffers, LineReader,
+                         testing::Combine(testing::ValuesIn(kCases),
+                                          testing::Values(1, 2, 127, 128, 129,
+                                                          TextFile::kBufferCapacity)),
+                         [](const auto& info) {
+                           return std::string(std::get<0>(info.param).name) + "_" +
+                                  std::to_string(std::get<1>(info.param));
+                         });
+
+}  // namespace
