@@ -1,7 +1,8 @@
 // The verse file, its lines, its count and the random pick.
+#include "T2_1_verse.h"
+
 #include <cstring>
 
-#include "T2_1_verse.h"
 #include "platform/errors.h"
 
 namespace {
@@ -24,8 +25,7 @@ void SetVerseServices(const VerseServices& s) { services = s; }
 // ---- TextFile ----
 
 TextFile::TextFile(std::size_t bufferSize)
-    : bufferSize_(bufferSize == 0 || bufferSize > kBufferCapacity ? kBufferCapacity
-                                                                   : bufferSize) {}
+    : bufferSize_(bufferSize == 0 || bufferSize > kBufferCapacity ? kBufferCapacity : bufferSize) {}
 
 TextFile::~TextFile() { Abandon(); }
 

@@ -14,31 +14,47 @@ InOutError::InOutError(int code) : Exception(InOutErrorMessage(code)), code_(cod
 
 std::string InOutErrorMessage(int code) {
   switch (code) {
-    case 2: return "File not found";
-    case 3: return "Invalid filename";
-    case 4: return "Too many open files";
-    case 5: return "File access denied";
-    case 15: return "Invalid drive";
-    case 100: return "Read beyond end of file";
-    case 101: return "Disk full";
-    case 106: return "Invalid numeric input";
-    default: return "I/O error " + std::to_string(code);
+    case 2:
+      return "File not found";
+    case 3:
+      return "Invalid filename";
+    case 4:
+      return "Too many open files";
+    case 5:
+      return "File access denied";
+    case 15:
+      return "Invalid drive";
+    case 100:
+      return "Read beyond end of file";
+    case 101:
+      return "Disk full";
+    case 106:
+      return "Invalid numeric input";
+    default:
+      return "I/O error " + std::to_string(code);
   }
 }
 
 int DosErrorCode(int errnoValue) {
   switch (errnoValue) {
-    case ENOENT: return 2;
+    case ENOENT:
+      return 2;
     case ENOTDIR:
-    case ENAMETOOLONG: return 3;
+    case ENAMETOOLONG:
+      return 3;
     case EMFILE:
-    case ENFILE: return 4;
+    case ENFILE:
+      return 4;
     case EACCES:
-    case EPERM: return 5;
+    case EPERM:
+      return 5;
     case ENOSPC:
-    case EDQUOT: return 101;
-    case EIO: return 30;  // EIO is 5 here, which would read as "File access denied"
-    default: return errnoValue;
+    case EDQUOT:
+      return 101;
+    case EIO:
+      return 30;  // EIO is 5 here, which would read as "File access denied"
+    default:
+      return errnoValue;
   }
 }
 

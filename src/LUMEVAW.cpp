@@ -1,0 +1,21 @@
+// The program: sets its title, creates the main window and then the About
+// dialog, and runs until the main window closes.
+#include "T2_1.h"
+#include "T2_2.h"
+#include "platform/application.h"
+#include "platform/posix_services.h"
+#include "platform/warning_box.h"
+
+int main(int, char** argv) {
+  platform::PosixFileService files;
+  platform::SystemClock clock;
+  platform::QtWarningBox warnings;
+  SetVerseServices({&files, &clock, &warnings});
+
+  return platform::RunApplication(argv[0], [](platform::Application& application) {
+    application.SetTitle(QStringLiteral("Lumeva For Windows"));
+    application.CreateForm(Form1);
+    application.CreateForm(AboutBox);
+    application.Run();
+  });
+}

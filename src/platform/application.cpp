@@ -1,0 +1,231 @@
+// The application object and its message loop.
+#include "platform/application.h"
+
+#include <cxxabi.h>
+#include <dlfcn.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QIcon>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSocketNotifier>
+#include <QStyleFactory>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <typeinfo>
+
+#include "platform/colors.h"
+#include "platform/errors.h"
+#include "platform/forms.h"
+#include "platform/posix_services.h"
+
+namespace platform {
+
+Application* Application::instance_ = nullptr;
+
+namespace {
+
+constexpr int kCaptionLength = 63;
+
+int terminationPipe[2] = {-1, -1};
+
+void OnTerminationSignal(int) {
+  const char byte = 1;
+  [[maybe_unused]] auto written = ::write(terminationPipe[1], &byte, 1);
+}
+
+QPalette DesignPalette() {
+  QPalette p;
+  p.setColor(QPalette::Window, clBtnFace);
+  p.setColor(QPalette::WindowText, clWindowText);
+  p.setColor(QPalette::Button, clBtnFace);
+  p.setColor(QPalette::ButtonText, clBtnText);
+  p.setColor(QPalette::Base, clWindow);
+  p.setColor(QPalette::Text, clWindowText);
+  p.setColor(QPalette::Light, clBtnHighlight);
+  p.setColor(QPalette::Midlight, clBtnFace);
+  p.setColor(QPalette::Mid, clBtnShadow);
+  p.setColor(QPalette::Dark, clBtnShadow);
+  p.setColor(QPalette::Shadow, clBlack);
+  p.setColor(QPalette::Highlight, clHighlight);
+  p.setColor(QPalette::HighlightedText, clHighlightText);
+  p.setColor(QPalette::ToolTipBase, QColor(255, 255, 225));
+  p.setColor(QPalette::ToolTipText, clBlack);
+  return p;
+}
+
+QString ClassNameOf(const std::exception& error) {
+  if (auto* own = dynamic_cast<const Exception*>(&error))
+    return QString::fromLatin1(own->ClassName());
+  int status = 0;
+  char* name = abi::__cxa_demangle(typeid(error).name(), nullptr, nullptr, &status);
+  QString result = QString::fromLatin1(status == 0 ? name : typeid(error).name());
+  std::free(name);
+  return result;
+}
+
+// The code address relative to the start of the module that holds it.
+QString CodeAddressOf(const std::exception& error) {
+  quintptr address = 0;
+  if (auto* own = dynamic_cast<const Exception*>(&error)) {
+    Dl_info info{};
+    auto raw = reinterpret_cast<quintptr>(own->RaisedAt());
+    if (raw && ::dladdr(own->RaisedAt(), &info) && info.dli_fbase) {
+      address = raw - reinterpret_cast<quintptr>(info.dli_fbase);
+    } else {
+      address = raw;
+    }
+  }
+  return QStringLiteral("%1").arg(address, 8, 16, QChar(u'0')).toUpper();
+}
+
+QString ModuleFileName() {
+  const std::string path = ProgramPath();
+  return QString::fromLocal8Bit(path.substr(path.rfind('/') + 1));
+}
+
+void ShowFatalErrorBox(const QString& text) {
+  if (!qApp) {
+    std::fprintf(stderr, "Application Error\n%s\n", text.toLocal8Bit().constData());
+    return;
+  }
+  QMessageBox box(QMessageBox::Critical, QStringLiteral("Application Error"), text);
+  box.setWindowModality(Qt::ApplicationModal);
+  box.setStandardButtons(QMessageBox::NoButton);
+  box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+  box.exec();
+}
+
+// A fatal message of the toolkit while it comes up means that it could not
+// open a display: the program says so in its own words and ends with code 1
+// instead of the toolkit's abort.
+bool startingUp = true;
+QtMessageHandler toolkitHandler = nullptr;
+
+void OnToolkitMessage(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+  if (type == QtFatalMsg && startingUp) {
+    Exception error("Nenhuma tela gráfica pôde ser aberta");
+    std::fprintf(stderr, "Application Error\n%s\n",
+                 FatalErrorText(error).toLocal8Bit().constData());
+    std::_Exit(1);
+  }
+  if (toolkitHandler) {
+    toolkitHandler(type, context, message);
+  } else {
+    std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
+  }
+}
+
+}  // namespace
+
+Application::Application(const char* programName) {
+  static int argc = 1;
+  static char* argv[] = {const_cast<char*>(programName), nullptr};
+  qt_ = std::make_unique<QApplication>(argc, argv);
+  instance_ = this;
+  QApplication::setQuitOnLastWindowClosed(false);
+  QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+  QApplication::setPalette(DesignPalette());
+  QApplication::setWindowIcon(QIcon(QStringLiteral(":/MAINICON.xpm")));
+  QApplication::setApplicationName(ModuleFileName());
+}
+
+Application::~Application() {
+  // The windows go first, the last created first.
+  while (!forms_.empty()) forms_.pop_back();
+  instance_ = nullptr;
+}
+
+void Application::SetTitle(const QString& title) {
+  title_ = title;
+  // Names the program to the desktop (the class of its windows).
+  QApplication::setApplicationName(title);
+}
+
+void Application::Adopt(std::unique_ptr<TForm> form) {
+  TForm* created = form.get();
+  forms_.push_back(std::move(form));
+  if (!mainForm_) {
+    mainForm_ = created;
+    created->winId();  // the main window's system window is made now
+  }
+  created->RunCreationHandler();
+}
+
+void Application::Run() {
+  if (!mainForm_) return;
+  WatchTerminationSignals();
+  mainForm_->Show();
+  QApplication::exec();
+}
+
+void Application::Terminate() { QCoreApplication::exit(0); }
+
+void Application::WatchTerminationSignals() {
+  if (terminationPipe[0] < 0 &&
+      ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, terminationPipe) != 0) {
+    return;
+  }
+  auto* notifier = new QSocketNotifier(terminationPipe[0], QSocketNotifier::Read, qt_.get());
+  QObject::connect(notifier, &QSocketNotifier::activated, qt_.get(), [this] {
+    char byte;
+    [[maybe_unused]] auto got = ::read(terminationPipe[0], &byte, 1);
+    // The desktop ending the program: the main window is closed as by "Sair".
+    if (mainForm_) mainForm_->Close();
+  });
+  struct sigaction action {};
+  action.sa_handler = OnTerminationSignal;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  ::sigaction(SIGTERM, &action, nullptr);
+  ::sigaction(SIGINT, &action, nullptr);
+}
+
+void Guard(const std::function<void()>& handler) {
+  try {
+    handler();
+  } catch (const std::exception& error) {
+    ShowErrorBox(error);
+  }
+}
+
+void ShowErrorBox(const std::exception& error) {
+  const QString title = Application::Instance() ? Application::Instance()->Title() : QString();
+  QMessageBox box(QMessageBox::Critical, title.left(kCaptionLength),
+                  QString::fromLocal8Bit(error.what()) + u'.');
+  box.setWindowModality(Qt::ApplicationModal);
+  box.setStandardButtons(QMessageBox::NoButton);
+  box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+  box.exec();
+}
+
+QString FatalErrorText(const std::exception& error) {
+  QString message = QString::fromLocal8Bit(error.what());
+  if (!message.endsWith(u'.')) message += u'.';
+  return QStringLiteral("Exception %1 in module %2 at %3.\n%4")
+      .arg(ClassNameOf(error), ModuleFileName(), CodeAddressOf(error), message);
+}
+
+int RunApplication(const char* programName, const std::function<void(Application&)>& startUp) {
+  toolkitHandler = qInstallMessageHandler(OnToolkitMessage);
+  try {
+    Application application(programName);
+    startingUp = false;
+    try {
+      startUp(application);
+    } catch (const std::exception& error) {
+      ShowFatalErrorBox(FatalErrorText(error));
+      return 1;
+    }
+    return 0;
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "Application Error\n%s\n",
+                 FatalErrorText(error).toLocal8Bit().constData());
+    return 1;
+  }
+}
+
+}  // namespace platform

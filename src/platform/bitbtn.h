@@ -1,0 +1,98 @@
+// A push button with a glyph beside its caption, of one of the kinds custom,
+// OK, Close or Help.
+#pragma once
+
+#include <QPixmap>
+#include <QPushButton>
+
+namespace platform {
+
+class TBitBtn : public QPushButton {
+  Q_OBJECT
+  Q_PROPERTY(TBitBtnKind Kind READ Kind WRITE setKind)
+  Q_PROPERTY(QString Caption READ Caption WRITE setCaption)
+  Q_PROPERTY(QPixmap Glyph READ Glyph WRITE setGlyph)
+  Q_PROPERTY(int NumGlyphs READ NumGlyphs WRITE setNumGlyphs)
+  Q_PROPERTY(int Margin READ Margin WRITE setMargin)
+  Q_PROPERTY(int Spacing READ Spacing WRITE setSpacing)
+  Q_PROPERTY(int ModalResult READ ModalResult WRITE setModalResult)
+  Q_PROPERTY(bool Default READ Default WRITE setDefault_)
+  Q_PROPERTY(bool Cancel READ Cancel WRITE setCancel)
+  Q_PROPERTY(int TabOrder READ TabOrder WRITE setTabOrder)
+  Q_PROPERTY(int FontHeight READ FontHeight WRITE setFontHeight)
+  Q_PROPERTY(QColor FontColor READ FontColor WRITE setFontColor)
+
+ public:
+  enum TBitBtnKind { bkCustom, bkOK, bkClose, bkHelp };
+  Q_ENUM(TBitBtnKind)
+
+  explicit TBitBtn(QWidget* parent = nullptr);
+
+  TBitBtnKind Kind() const { return kind_; }
+  void setKind(TBitBtnKind kind);
+  QString Caption() const { return text(); }
+  void setCaption(const QString& caption);
+  QPixmap Glyph() const { return glyph_; }
+  void setGlyph(const QPixmap& glyph);
+  int NumGlyphs() const { return numGlyphs_; }
+  void setNumGlyphs(int n) {
+    numGlyphs_ = n < 1 ? 1 : n;
+    update();
+  }
+  int Margin() const { return margin_; }
+  void setMargin(int margin) {
+    margin_ = margin;
+    update();
+  }
+  int Spacing() const { return spacing_; }
+  void setSpacing(int spacing) {
+    spacing_ = spacing;
+    update();
+  }
+  int ModalResult() const { return modalResult_; }
+  void setModalResult(int result) { modalResult_ = result; }
+  bool Default() const { return default_; }
+  void setDefault_(bool isDefault) { default_ = isDefault; }
+  bool Cancel() const { return cancel_; }
+  void setCancel(bool isCancel) { cancel_ = isCancel; }
+  int TabOrder() const { return tabOrder_; }
+  void setTabOrder(int order) { tabOrder_ = order; }
+  int FontHeight() const;
+  void setFontHeight(int height);
+  QColor FontColor() const;
+  void setFontColor(const QColor& color);
+
+  // The character behind the "&" of the caption, or a null character.
+  QChar Accelerator() const;
+  // The rectangles of the glyph and the caption on the face, as laid out
+  // from Margin and Spacing.
+  QRect GlyphRect() const;
+  QRect CaptionRect() const;
+
+ signals:
+  // A press of a custom, OK or Help button; a Close button closes its window instead.
+  void Click(QObject* Sender);
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  void Press();
+  void LayOut(QRect* glyph, QRect* caption) const;
+  QPixmap EnabledImage() const;
+
+  TBitBtnKind kind_ = bkCustom;
+  QPixmap glyph_;
+  int numGlyphs_ = 1;
+  int margin_ = -1;
+  int spacing_ = 4;
+  int modalResult_ = 0;
+  bool default_ = false;
+  bool cancel_ = false;
+  int tabOrder_ = 0;
+};
+
+// A glyph bitmap with the colour of its bottom-left pixel made transparent.
+QPixmap TransparentGlyph(const QPixmap& bitmap);
+
+}  // namespace platform

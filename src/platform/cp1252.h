@@ -1,0 +1,15 @@
+// Code page 1252 bytes become Unicode here, at the moment they are shown.
+#pragma once
+
+#include <QString>
+#include <string_view>
+
+namespace platform {
+
+// Control characters other than the tab are shown as their control pictures,
+// so that a stray line feed or character 0 neither breaks the paragraph nor
+// hides the text behind it; the five bytes that code page 1252 leaves
+// undefined are shown as the replacement character.
+QString FromCp1252(std::string_view bytes);
+
+}  // namespace platform

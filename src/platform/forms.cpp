@@ -1,0 +1,254 @@
+// Forms: frame, placement, the close operation and the keyboard.
+#include "platform/forms.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QScreen>
+#include <algorithm>
+
+#include "platform/application.h"
+#include "platform/bitbtn.h"
+#include "platform/memo.h"
+#include "platform/widget_fonts.h"
+
+namespace platform {
+
+namespace {
+
+int TabOrderOf(const QWidget* widget) { return widget->property("TabOrder").toInt(); }
+
+bool IsTabStop(const QWidget* widget) {
+  return (widget->focusPolicy() & Qt::TabFocus) && widget->isEnabled() && !widget->isHidden();
+}
+
+// The letter of an accelerator key, upper case, or a null character.
+QChar LetterOf(const QKeyEvent* event) {
+  const int key = event->key();
+  if ((key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9)) {
+    return QChar(key);
+  }
+  if (!event->text().isEmpty() && event->text()[0].isLetterOrNumber()) {
+    return event->text()[0].toUpper();
+  }
+  return QChar();
+}
+
+}  // namespace
+
+TForm::TForm(QWidget* parent) : QWidget(parent) {
+  setAutoFillBackground(true);
+  setAttribute(Qt::WA_QuitOnClose, false);
+}
+
+void TForm::setBorderStyle(TFormBorderStyle style) {
+  borderStyle_ = style;
+  if (style == bsDialog) {
+    // A fixed frame with a title bar and the window menu, without minimise
+    // and maximise boxes.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    setFixedSize(size());
+  }
+}
+
+void TForm::setClientWidth(int width) {
+  resize(width, height());
+  if (borderStyle_ == bsDialog) setFixedSize(size());
+}
+
+void TForm::setClientHeight(int height) {
+  resize(width(), height);
+  if (borderStyle_ == bsDialog) setFixedSize(size());
+}
+
+int TForm::FontHeight() const { return platform::FontHeight(this); }
+void TForm::setFontHeight(int height) { platform::SetFontHeight(this, height); }
+
+QColor TForm::Color() const { return palette().color(QPalette::Window); }
+void TForm::setColor(const QColor& color) {
+  QPalette p = palette();
+  p.setColor(QPalette::Window, color);
+  setPalette(p);
+}
+
+void TForm::Loaded() {
+  QWidget* previous = nullptr;
+  ChainTabOrder(this, previous);
+  for (auto* child : findChildren<QWidget*>()) child->installEventFilter(this);
+}
+
+void TForm::ChainTabOrder(const QWidget* container, QWidget*& previous) {
+  // Each container is directly followed by its own controls.
+  for (QWidget* control : ControlsInTabOrder(container)) {
+    if (previous) setTabOrder(previous, control);
+    previous = control;
+    ChainTabOrder(control, previous);
+  }
+}
+
+QList<QWidget*> TForm::ControlsInTabOrder(const QWidget* container) const {
+  QList<QWidget*> controls = container->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+  controls.removeIf([](QWidget* w) { return w->isWindow() || !w->property("TabOrder").isValid(); });
+  std::stable_sort(controls.begin(), controls.end(),
+                   [](QWidget* a, QWidget* b) { return TabOrderOf(a) < TabOrderOf(b); });
+  return controls;
+}
+
+void TForm::RunCreationHandler() {
+  Guard([this] { emit Create(this); });
+}
+
+void TForm::setVisible(bool visible) {
+  if (visible && !placed_) {
+    placed_ = true;
+    if (position_ == poScreenCenter) {
+      const QRect screen =
+          (this->screen() ? this->screen() : QApplication::primaryScreen())->geometry();
+      const QSize frame = frameGeometry().size();
+      move(screen.x() + (screen.width() - frame.width()) / 2,
+           screen.y() + (screen.height() - frame.height()) / 2);
+    }
+  }
+  QWidget::setVisible(visible);
+  if (visible && !focused_) {
+    focused_ = true;
+    FocusFirstControl();
+  }
+}
+
+void TForm::FocusFirstControl() {
+  if (!activeControl_.isEmpty()) {
+    if (auto* control = findChild<QWidget*>(activeControl_)) {
+      control->setFocus(Qt::ActiveWindowFocusReason);
+      return;
+    }
+  }
+  // The first tab stop in tab order.
+  for (QWidget* w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain()) {
+    if (w->window() == this && IsTabStop(w)) {
+      w->setFocus(Qt::ActiveWindowFocusReason);
+      return;
+    }
+  }
+}
+
+void TForm::Show() {
+  setVisible(true);
+  raise();
+  activateWindow();
+}
+
+void TForm::Close() { close(); }
+
+void TForm::closeEvent(QCloseEvent* event) {
+  event->accept();
+  Application* application = Application::Instance();
+  if (application && application->MainForm() == this) {
+    application->Terminate();
+    return;
+  }
+  // Hidden, not destroyed; the main window takes over if this one was active.
+  if (isActiveWindow() && application && application->MainForm() &&
+      application->MainForm()->isVisible()) {
+    application->MainForm()->activateWindow();
+  }
+}
+
+TBitBtn* TForm::DefaultButton() const {
+  for (auto* button : findChildren<TBitBtn*>()) {
+    if (button->Default() && button->isVisible() && button->isEnabled()) return button;
+  }
+  return nullptr;
+}
+
+bool TForm::PressAccelerator(QChar letter) {
+  // Offered to the controls in the order of their creation, containers
+  // passing it on to theirs; the first match is pressed.
+  std::function<bool(const QWidget*)> offer = [&](const QWidget* container) {
+    for (auto* control : container->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+      if (control->isWindow() || !control->isVisible() || !control->isEnabled()) continue;
+      auto* button = qobject_cast<TBitBtn*>(control);
+      if (button && button->Accelerator().toUpper() == letter.toUpper()) {
+        button->click();
+        return true;
+      }
+      if (offer(control)) return true;
+    }
+    return false;
+  };
+  return offer(this);
+}
+
+bool TForm::MoveFocusAmongControls(QWidget* focus, bool forward) {
+  QList<QWidget*> controls = ControlsInTabOrder(this);
+  controls.removeIf([](QWidget* w) { return !w->isVisible() || !w->isEnabled(); });
+  const qsizetype at = controls.indexOf(focus);
+  if (at < 0) return false;
+  const qsizetype n = controls.size();
+  controls[(at + (forward ? 1 : n - 1)) % n]->setFocus(forward ? Qt::TabFocusReason
+                                                               : Qt::BacktabFocusReason);
+  return true;
+}
+
+bool TForm::HandleKey(QWidget* focus, QKeyEvent* event) {
+  const Qt::KeyboardModifiers held =
+      event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+  const bool inTextView = qobject_cast<TMemo*>(focus) != nullptr;
+
+  switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter: {
+      if (held) return false;
+      if (auto* button = qobject_cast<TBitBtn*>(focus)) {
+        button->click();
+      } else if (TBitBtn* button = DefaultButton()) {
+        button->click();
+      }
+      return true;
+    }
+    case Qt::Key_Escape: {
+      for (auto* button : findChildren<TBitBtn*>()) {
+        if (button->Cancel() && button->isVisible() && button->isEnabled()) {
+          button->click();
+          break;
+        }
+      }
+      return true;
+    }
+    case Qt::Key_Right:
+    case Qt::Key_Down:
+    case Qt::Key_Left:
+    case Qt::Key_Up: {
+      if (inTextView || held) return false;
+      const bool forward = event->key() == Qt::Key_Right || event->key() == Qt::Key_Down;
+      return MoveFocusAmongControls(focus, forward);
+    }
+    default:
+      break;
+  }
+
+  const QChar letter = LetterOf(event);
+  if (letter.isNull() || (held & Qt::ControlModifier)) return false;
+  if (held & Qt::AltModifier) {
+    PressAccelerator(letter);
+    return true;  // Alt with a letter never reaches the control
+  }
+  if (inTextView) return false;
+  return PressAccelerator(letter);
+}
+
+void TForm::keyPressEvent(QKeyEvent* event) {
+  if (!HandleKey(this, event)) QWidget::keyPressEvent(event);
+}
+
+bool TForm::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress) {
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (widget && widget->window() == this)
+      return HandleKey(widget, static_cast<QKeyEvent*>(event));
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+}  // namespace platform

@@ -1,0 +1,92 @@
+// A form: a top-level window laid out by its layout resource, with a dialog
+// frame, centring at its first showing, and the old keyboard handling
+// (accelerators, dialog keys, the arrow keys among its controls).
+#pragma once
+
+#include <QWidget>
+
+namespace platform {
+
+class TBitBtn;
+
+class TForm : public QWidget {
+  Q_OBJECT
+  Q_PROPERTY(QString Caption READ Caption WRITE setCaption)
+  Q_PROPERTY(TFormBorderStyle BorderStyle READ BorderStyle WRITE setBorderStyle)
+  Q_PROPERTY(TPosition Position READ Position WRITE setPosition)
+  Q_PROPERTY(int ClientWidth READ ClientWidth WRITE setClientWidth)
+  Q_PROPERTY(int ClientHeight READ ClientHeight WRITE setClientHeight)
+  Q_PROPERTY(QString ActiveControl READ ActiveControl WRITE setActiveControl)
+  Q_PROPERTY(int FontHeight READ FontHeight WRITE setFontHeight)
+  Q_PROPERTY(QColor Color READ Color WRITE setColor)
+  Q_PROPERTY(int ModalResult READ ModalResult WRITE setModalResult)
+
+ public:
+  enum TFormBorderStyle { bsSizeable, bsDialog };
+  Q_ENUM(TFormBorderStyle)
+  enum TPosition { poDesigned, poScreenCenter };
+  Q_ENUM(TPosition)
+
+  explicit TForm(QWidget* parent = nullptr);
+
+  QString Caption() const { return windowTitle(); }
+  void setCaption(const QString& caption) { setWindowTitle(caption); }
+  TFormBorderStyle BorderStyle() const { return borderStyle_; }
+  void setBorderStyle(TFormBorderStyle style);
+  TPosition Position() const { return position_; }
+  void setPosition(TPosition position) { position_ = position; }
+  int ClientWidth() const { return width(); }
+  void setClientWidth(int width);
+  int ClientHeight() const { return height(); }
+  void setClientHeight(int height);
+  QString ActiveControl() const { return activeControl_; }
+  void setActiveControl(const QString& name) { activeControl_ = name; }
+  int FontHeight() const;
+  void setFontHeight(int height);
+  QColor Color() const;
+  void setColor(const QColor& color);
+  int ModalResult() const { return modalResult_; }
+  void setModalResult(int result) { modalResult_ = result; }
+
+  // Makes the form visible, brings it to the front and activates it.
+  void Show();
+  // The close operation: the main window's close ends the program, any other
+  // form is hidden.
+  void Close();
+
+  // Runs the creation handler, guarded; the application calls it once the
+  // form is built and its reference is set.
+  void RunCreationHandler();
+
+  // The form's direct controls in tab order, tab stops or not.
+  QList<QWidget*> ControlsInTabOrder(const QWidget* container) const;
+
+ signals:
+  void Create(QObject* Sender);
+
+ protected:
+  // Called by the derived form once its layout is loaded.
+  void Loaded();
+
+  void setVisible(bool visible) override;
+  void closeEvent(QCloseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  bool HandleKey(QWidget* focus, QKeyEvent* event);
+  bool PressAccelerator(QChar letter);
+  bool MoveFocusAmongControls(QWidget* focus, bool forward);
+  TBitBtn* DefaultButton() const;
+  void FocusFirstControl();
+  void ChainTabOrder(const QWidget* container, QWidget*& previous);
+
+  TFormBorderStyle borderStyle_ = bsSizeable;
+  TPosition position_ = poDesigned;
+  QString activeControl_;
+  int modalResult_ = 0;
+  bool placed_ = false;
+  bool focused_ = false;
+};
+
+}  // namespace platform

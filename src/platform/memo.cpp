@@ -1,0 +1,149 @@
+// The text view and its line operations.
+#include "platform/memo.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QTextBlock>
+#include <QTextLayout>
+
+#include "platform/colors.h"
+#include "platform/cp1252.h"
+#include "platform/widget_fonts.h"
+
+namespace platform {
+
+TMemo::TMemo(QWidget* parent) : QTextEdit(parent) {
+  setReadOnly(true);
+  setAcceptRichText(false);
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  setFrameStyle(QFrame::Box | QFrame::Plain);
+  setLineWidth(1);
+  setTabChangesFocus(true);
+  setTabStop(false);
+  setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+  document()->setDocumentMargin(2);
+  setLineWrapMode(QTextEdit::FixedPixelWidth);
+  setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+  QPalette p = palette();
+  p.setColor(QPalette::WindowText, clWindowFrame);  // the border
+  p.setColor(QPalette::Base, clWindow);
+  p.setColor(QPalette::Text, clWindowText);
+  setPalette(p);
+  FollowWidth();
+}
+
+QStringList TMemo::Lines() const {
+  QStringList lines = toPlainText().split(u'\n');
+  if (!lines.isEmpty() && lines.back().isEmpty()) lines.pop_back();
+  return lines;
+}
+
+void TMemo::setLines(const QStringList& lines) {
+  QString text;
+  for (const QString& line : lines) text += line + u'\n';
+  setPlainText(text);
+}
+
+int TMemo::FontHeight() const { return platform::FontHeight(this); }
+void TMemo::setFontHeight(int height) { platform::SetFontHeight(this, height); }
+
+QColor TMemo::FontColor() const { return palette().color(QPalette::Text); }
+void TMemo::setFontColor(const QColor& color) {
+  QPalette p = palette();
+  p.setColor(QPalette::Text, color);
+  setPalette(p);
+}
+
+QColor TMemo::Color() const { return palette().color(QPalette::Base); }
+void TMemo::setColor(const QColor& color) {
+  QPalette p = palette();
+  p.setColor(QPalette::Base, color);
+  setPalette(p);
+}
+
+void TMemo::FollowWidth() {
+  const int width = contentsRect().width();
+  if (lineWrapColumnOrWidth() != width) setLineWrapColumnOrWidth(width);
+}
+
+void TMemo::resizeEvent(QResizeEvent* event) {
+  QTextEdit::resizeEvent(event);
+  FollowWidth();
+}
+
+TMemo::DisplayedLine TMemo::Line(int line) {
+  if (line < 0) return {};
+  FollowWidth();
+  QTextDocument* doc = document();
+  int first = 0;  // the number of the block's first displayed line
+  for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
+    doc->documentLayout()->blockBoundingRect(block);  // lays the block out
+    QTextLayout* layout = block.layout();
+    const int lines = std::max(1, layout->lineCount());
+    if (line < first + lines) {
+      if (layout->lineCount() == 0) return {block.position(), 0};
+      QTextLine displayed = layout->lineAt(line - first);
+      return {block.position() + displayed.textStart(), displayed.textLength()};
+    }
+    first += lines;
+  }
+  return {};
+}
+
+int TMemo::LineCount() {
+  FollowWidth();
+  int count = 0;
+  QTextDocument* doc = document();
+  for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
+    doc->documentLayout()->blockBoundingRect(block);
+    count += std::max(1, block.layout()->lineCount());
+  }
+  return count;
+}
+
+int TMemo::LineIndex(int line) { return Line(line).start; }
+
+int TMemo::LineLength(int position) {
+  FollowWidth();
+  QTextBlock block = document()->findBlock(position);
+  if (!block.isValid()) return 0;
+  document()->documentLayout()->blockBoundingRect(block);
+  QTextLayout* layout = block.layout();
+  if (layout->lineCount() == 0) return 0;
+  QTextLine displayed = layout->lineForTextPosition(position - block.position());
+  if (!displayed.isValid()) displayed = layout->lineAt(layout->lineCount() - 1);
+  return displayed.textLength();
+}
+
+void TMemo::SetLine(int line, std::string_view text) {
+  const int start = LineIndex(line);
+  if (start < 0) return;
+  const int length = LineLength(start);
+  QTextCursor cursor(document());
+  cursor.setPosition(start);
+  cursor.setPosition(start + length, QTextCursor::KeepAnchor);
+  cursor.insertText(FromCp1252(text));
+}
+
+QString TMemo::LineText(int line) {
+  DisplayedLine displayed = Line(line);
+  if (displayed.start < 0) return {};
+  QTextCursor cursor(document());
+  cursor.setPosition(displayed.start);
+  cursor.setPosition(displayed.start + displayed.length, QTextCursor::KeepAnchor);
+  return cursor.selectedText();
+}
+
+void TMemo::contextMenuEvent(QContextMenuEvent* event) {
+  QMenu menu(this);
+  QAction* copy =
+      menu.addAction(QStringLiteral("&Copiar"), QKeySequence::Copy, this, &QTextEdit::copy);
+  copy->setEnabled(textCursor().hasSelection());
+  menu.addAction(QStringLiteral("Selecionar &tudo"), QKeySequence::SelectAll, this,
+                 &QTextEdit::selectAll);
+  menu.exec(event->globalPos());
+}
+
+}  // namespace platform

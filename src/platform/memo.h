@@ -1,0 +1,69 @@
+// The text view: a read-only, word-wrapping, multi-line text whose lines are
+// the displayed lines, counted from 0 over the whole text as it wraps.
+#pragma once
+
+#include <QTextEdit>
+#include <string_view>
+
+namespace platform {
+
+class TMemo : public QTextEdit {
+  Q_OBJECT
+  Q_PROPERTY(QStringList Lines READ Lines WRITE setLines)
+  Q_PROPERTY(bool ReadOnly READ isReadOnly WRITE setReadOnly)
+  Q_PROPERTY(bool TabStop READ TabStop WRITE setTabStop)
+  Q_PROPERTY(int TabOrder READ TabOrder WRITE setTabOrder)
+  Q_PROPERTY(int FontHeight READ FontHeight WRITE setFontHeight)
+  Q_PROPERTY(QColor FontColor READ FontColor WRITE setFontColor)
+  Q_PROPERTY(QColor Color READ Color WRITE setColor)
+
+ public:
+  explicit TMemo(QWidget* parent = nullptr);
+
+  // The paragraphs of the text; each is followed by a hard line break.
+  QStringList Lines() const;
+  void setLines(const QStringList& lines);
+  bool TabStop() const { return focusPolicy() & Qt::TabFocus; }
+  void setTabStop(bool stop) { setFocusPolicy(stop ? Qt::StrongFocus : Qt::ClickFocus); }
+  int TabOrder() const { return tabOrder_; }
+  void setTabOrder(int order) { tabOrder_ = order; }
+  int FontHeight() const;
+  void setFontHeight(int height);
+  QColor FontColor() const;
+  void setFontColor(const QColor& color);
+  QColor Color() const;
+  void setColor(const QColor& color);
+
+  // The line operations of the text view. Lines are displayed lines as the
+  // view wraps its text at its own width, shown or not.
+  int LineCount();
+  // The position of the first character of line `line`, or -1 when there is none.
+  int LineIndex(int line);
+  // The number of characters of the displayed line holding `position`,
+  // without the hard line break.
+  int LineLength(int position);
+  // Replaces the characters of line `line` by `text` (code page 1252 bytes);
+  // no hard line break is added or removed. Nothing happens for a line the
+  // view does not have.
+  void SetLine(int line, std::string_view text);
+  // The text of one displayed line.
+  QString LineText(int line);
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
+
+ private:
+  // Wraps at the width of the view's text area, taken from its geometry:
+  // a view that has never been shown has no viewport width of its own yet.
+  void FollowWidth();
+  struct DisplayedLine {
+    int start = -1;
+    int length = 0;
+  };
+  DisplayedLine Line(int line);
+
+  int tabOrder_ = 0;
+};
+
+}  // namespace platform

@@ -1,0 +1,69 @@
+// The bevelled panel, and the sunken edge it draws around the text views in it.
+#include "platform/panel.h"
+
+#include <QPainter>
+
+#include "platform/colors.h"
+#include "platform/memo.h"
+
+namespace platform {
+
+namespace {
+
+// An edge of `width` pixels: `topLeft` along the top and left, `bottomRight`
+// along the bottom and right. Returns the rectangle inside it.
+QRect DrawEdge(QPainter& painter, QRect r, int width, const QColor& topLeft,
+               const QColor& bottomRight) {
+  for (int i = 0; i < width; ++i) {
+    painter.setPen(topLeft);
+    painter.drawLine(r.topLeft(), r.topRight());
+    painter.drawLine(r.topLeft(), r.bottomLeft());
+    painter.setPen(bottomRight);
+    painter.drawLine(r.bottomLeft(), r.bottomRight());
+    painter.drawLine(r.topRight(), r.bottomRight());
+    r.adjust(1, 1, -1, -1);
+  }
+  return r;
+}
+
+QRect DrawBevel(QPainter& painter, const QRect& r, TPanel::TPanelBevel bevel, int width) {
+  switch (bevel) {
+    case TPanel::bvRaised:
+      return DrawEdge(painter, r, width, clBtnHighlight, clBtnShadow);
+    case TPanel::bvLowered:
+      return DrawEdge(painter, r, width, clBtnShadow, clBtnHighlight);
+    case TPanel::bvNone:
+      break;
+  }
+  return r;
+}
+
+}  // namespace
+
+TPanel::TPanel(QWidget* parent) : QWidget(parent) {
+  setAutoFillBackground(true);
+  setColor(clBtnFace);
+  setFocusPolicy(Qt::NoFocus);
+}
+
+QColor TPanel::Color() const { return palette().color(QPalette::Window); }
+
+void TPanel::setColor(const QColor& color) {
+  QPalette p = palette();
+  p.setColor(QPalette::Window, color);
+  setPalette(p);
+}
+
+void TPanel::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  QRect inside = DrawBevel(painter, rect(), outer_, bevelWidth_);
+  DrawBevel(painter, inside, inner_, bevelWidth_);
+  // The three-dimensional look: a sunken edge just outside each text view's border.
+  for (auto* memo : findChildren<TMemo*>(Qt::FindDirectChildrenOnly)) {
+    if (memo->isVisibleTo(this)) {
+      DrawEdge(painter, memo->geometry().adjusted(-1, -1, 1, 1), 1, clBtnShadow, clBtnHighlight);
+    }
+  }
+}
+
+}  // namespace platform

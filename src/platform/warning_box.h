@@ -1,0 +1,14 @@
+// The warning box on Qt: modal to the whole application, no icon, the
+// buttons "OK" and "Cancelar".
+#pragma once
+
+#include "platform/services.h"
+
+namespace platform {
+
+class QtWarningBox final : public WarningBox {
+ public:
+  void Show(const std::string& text, const std::string& caption) override;
+};
+
+}  // namespace platform
