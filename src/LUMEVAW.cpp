@@ -10,7 +10,8 @@ int main(int, char** argv) {
   platform::PosixFileService files;
   platform::SystemClock clock;
   platform::QtWarningBox warnings;
-  SetVerseServices({&files, &clock, &warnings});
+  platform::PosixProgramModule program;
+  SetVerseServices({&files, &clock, &warnings, &program});
 
   return platform::RunApplication(argv[0], [](platform::Application& application) {
     application.SetTitle(QStringLiteral("Lumeva For Windows"));

@@ -1,7 +1,6 @@
 // The main window's handlers.
 #include "T2_1.h"
 #include "T2_2.h"
-#include "platform/posix_services.h"
 #include "platform/widget_fonts.h"
 
 TForm1* Form1 = nullptr;
@@ -19,7 +18,7 @@ void TForm1::ShowVerseLine() {
 }
 
 void TForm1::FormCreate(QObject*) {
-  VerseFileName = VerseFileNameFor(platform::ProgramPath());
+  VerseFileName = VerseFileNameFor(ProgramFileName());
   SeedRandomFromClock();
   if (!OpenVerseFile()) return;
   platform::SetFontSizeInPoints(Memo1, 12);

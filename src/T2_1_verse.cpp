@@ -111,6 +111,8 @@ std::string VerseFileNameFor(std::string_view programPath) {
   return std::string(programPath.substr(0, keep)) + "TXT";
 }
 
+std::string ProgramFileName() { return services.program->FileName(); }
+
 namespace {
 
 int HexDigit(char c) {

@@ -82,12 +82,15 @@ struct VerseServices {
   platform::FileService* files = nullptr;
   platform::Clock* clock = nullptr;
   platform::WarningBox* warnings = nullptr;
+  platform::ProgramModule* program = nullptr;
 };
 void SetVerseServices(const VerseServices& services);
 
 // The verse file lies beside the program and bears its name: the program's
 // path with its last three characters replaced by "TXT".
 std::string VerseFileNameFor(std::string_view programPath);
+// The full path of the running program's file.
+std::string ProgramFileName();
 
 // The value of a count line, or nothing when the line is no valid number.
 std::optional<std::int32_t> ParseCount(std::string_view line);

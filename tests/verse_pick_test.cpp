@@ -1,9 +1,8 @@
 // The random pick of a verse: the generator, the verse file's name, the
 // display text, and whole picks on small verse files.
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include "platform/errors.h"
 #include "support/verse_fixtures.h"
@@ -82,7 +81,8 @@ TEST(DisplayText, MovesTheReferenceBehindTheText) {
 // ---- Whole picks ----
 
 // A verse file: the count line, then verse lines "Ref k" padded to 24 and "Verse k".
-std::string VerseFileBytes(const std::string& countLine, int verses, const std::string& end = "\r\n") {
+std::string VerseFileBytes(const std::string& countLine, int verses,
+                           const std::string& end = "\r\n") {
   std::string bytes = countLine + end;
   for (int k = 1; k <= verses; ++k) {
     std::string ref = "Ref " + std::to_string(k);
@@ -162,12 +162,14 @@ TEST_F(Pick, ReadsCountsAndLineEndsAsStoredFilesHaveThem) {
   } cases[] = {
       {"count 0 shows verse 1", VerseFileBytes("0", 3), {}, VerseLineNumber(1)},
       {"count 65536 is 0", VerseFileBytes("65536", 3), {}, VerseLineNumber(1)},
-      {"carriage returns alone", VerseFileBytes("3", 3, "\r"), TimeThatPicks(3, 2), VerseLineNumber(3)},
+      {"carriage returns alone", VerseFileBytes("3", 3, "\r"), TimeThatPicks(3, 2),
+       VerseLineNumber(3)},
       {"count beyond the lines", VerseFileBytes("10", 3), TimeThatPicks(10, 7), ""},
       {"count -1 is 65535", VerseFileBytes("-1", 3), TimeThatPicks(65535, 1000), ""},
       {"only a count line", "3", TimeThatPicks(3, 1), ""},
       {"ctrl+z behind the count", "3\x1a\r\n" + VerseFileBytes("3", 3), TimeThatPicks(3, 0), ""},
-      {"ctrl+z inside verse 5", VerseFileBytes("9", 4) + "Ref 5" + std::string(19, ' ') + "Ver\x1ase 5\r\n" +
+      {"ctrl+z inside verse 5",
+       VerseFileBytes("9", 4) + "Ref 5" + std::string(19, ' ') + "Ver\x1ase 5\r\n" +
            VerseLineNumber(6) + "\r\n",
        TimeThatPicks(9, 4), "Ref 5" + std::string(19, ' ') + "Ver"},
       {"behind a ctrl+z every line is empty",
@@ -193,10 +195,14 @@ TEST_F(Pick, WarnsOfAnInvalidCountAndShowsTheCountLine) {
   } cases[] = {
       {"letters", "abc\r\n" + VerseLineNumber(1), "abc", " abc"},
       {"empty file", "", "", " "},
-      {"byte-order mark", "\xEF\xBB\xBF" + VerseFileBytes("3", 3), "\xEF\xBB\xBF" "3",
-       " \xEF\xBB\xBF" "3"},
+      {"byte-order mark", "\xEF\xBB\xBF" + VerseFileBytes("3", 3),
+       "\xEF\xBB\xBF"
+       "3",
+       " \xEF\xBB\xBF"
+       "3"},
       {"line feeds alone", "2\nRef 1" + std::string(19, ' ') + "Verse 1\n",
-       "2\nRef 1" + std::string(19, ' ') + "Verse 1\n", "  Verse 1\n 2\nRef 1" + std::string(17, ' ')},
+       "2\nRef 1" + std::string(19, ' ') + "Verse 1\n",
+       "  Verse 1\n 2\nRef 1" + std::string(17, ' ')},
   };
   for (auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -291,12 +297,18 @@ TEST(InOutError, NamesTheCodesOfTheSystem) {
   struct {
     int errnoValue, code;
     const char* message;
-  } cases[] = {{ENOENT, 2, "File not found"},       {ENOTDIR, 3, "Invalid filename"},
-               {ENAMETOOLONG, 3, "Invalid filename"}, {EMFILE, 4, "Too many open files"},
-               {ENFILE, 4, "Too many open files"},  {EACCES, 5, "File access denied"},
-               {EPERM, 5, "File access denied"},    {ENOSPC, 101, "Disk full"},
-               {EDQUOT, 101, "Disk full"},          {EIO, 30, "I/O error 30"},
-               {EROFS, EROFS, "I/O error 30"},      {ENXIO, ENXIO, "I/O error 6"}};
+  } cases[] = {{ENOENT, 2, "File not found"},
+               {ENOTDIR, 3, "Invalid filename"},
+               {ENAMETOOLONG, 3, "Invalid filename"},
+               {EMFILE, 4, "Too many open files"},
+               {ENFILE, 4, "Too many open files"},
+               {EACCES, 5, "File access denied"},
+               {EPERM, 5, "File access denied"},
+               {ENOSPC, 101, "Disk full"},
+               {EDQUOT, 101, "Disk full"},
+               {EIO, 30, "I/O error 30"},
+               {EROFS, EROFS, "I/O error 30"},
+               {ENXIO, ENXIO, "I/O error 6"}};
   for (auto& c : cases) {
     EXPECT_EQ(platform::DosErrorCode(c.errnoValue), c.code) << c.errnoValue;
     EXPECT_EQ(platform::InOutError(c.code).what(), std::string(c.message));

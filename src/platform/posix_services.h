@@ -20,7 +20,13 @@ class SystemClock final : public Clock {
   TimeOfDay Now() override;
 };
 
-// The full path of the running program's file, as the system gives it.
+// The full path of the running program's file, as the system gives it
+// (/proc/self/exe), bytes as they are.
 std::string ProgramPath();
+
+class PosixProgramModule final : public ProgramModule {
+ public:
+  std::string FileName() override { return ProgramPath(); }
+};
 
 }  // namespace platform

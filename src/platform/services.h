@@ -41,6 +41,14 @@ class Clock {
   virtual TimeOfDay Now() = 0;
 };
 
+// The running program's own file.
+class ProgramModule {
+ public:
+  virtual ~ProgramModule() = default;
+  // The full path of the program's file.
+  virtual std::string FileName() = 0;
+};
+
 // The application's modal message box with the buttons OK and Cancel and no
 // icon. The texts are code page 1252 bytes; the answer is of no interest.
 class WarningBox {

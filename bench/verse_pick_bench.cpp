@@ -1,0 +1,422 @@
+// How long one verse pick takes on the largest verse file the program reads,
+// measured against a plain scan of the same bytes, and how much memory the
+// pick needs as the verse file grows.
+//
+// The largest verse file has the count 65535 on its first line and 65535
+// verse lines of 255 characters behind it; the clock is pinned to a time of
+// day that picks the last of them, so the pick reads the whole file. The
+// reference opens the same file, reads it through a buffer of the same size
+// and looks for the carriage returns in each block. Both run on a file in the
+// page cache, in interleaved rounds, and the summary compares their medians.
+//
+//   verse_pick_bench            the full measurement
+//   verse_pick_bench --smoke    a small file and two short rounds: it only
+//                               shows that the benchmark runs and the pick
+//                               lands on the right line
+// Options: --rounds=N, --min-time=SECONDS, and Google Benchmark's own flags.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "T2_1_verse.h"
+#include "platform/posix_services.h"
+
+namespace {
+
+// ---- The verse files ----
+
+constexpr std::size_t kLineLength = 255;  // the longest line the reader keeps
+
+// Verse line n (from 1): a 24-character reference, then text up to 255
+// characters in all.
+std::string VerseLineNumber(std::uint32_t n) {
+  std::string line = "Ref " + std::to_string(n);
+  line.resize(kReferenceLength, ' ');
+  line += "Verse " + std::to_string(n) + ": ";
+  static constexpr char kWords[] = "and the light shines in the darkness ";
+  for (std::size_t i = 0; line.size() < kLineLength; ++i) line += kWords[i % (sizeof kWords - 1)];
+  return line;
+}
+
+// Writes the count line and `lines` verse lines, each ending CR LF, a line
+// at a time, so that no large buffer is ever allocated here: such a buffer
+// would stay in the heap and hide what the pick itself needs. Returns the
+// file's size.
+std::uint64_t WriteVerseFile(const std::string& path, std::uint32_t lines) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << lines << "\r\n";
+  for (std::uint32_t n = 1; n <= lines; ++n) out << VerseLineNumber(n) << "\r\n";
+  out.close();
+  if (!out) {
+    std::cerr << "cannot write " << path << "\n";
+    std::exit(2);
+  }
+  return std::filesystem::file_size(path);
+}
+
+class ScratchDir {
+ public:
+  ScratchDir() {
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "lumevaw-bench-XXXXXX").string();
+    if (!::mkdtemp(pattern.data())) {
+      std::perror("mkdtemp");
+      std::exit(2);
+    }
+    path_ = pattern;
+  }
+  ~ScratchDir() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+  }
+  std::string File(const std::string& name) const { return (path_ / name).string(); }
+
+ private:
+  std::filesystem::path path_;
+};
+
+// ---- The services of the pick ----
+
+class PinnedClock final : public platform::Clock {
+ public:
+  platform::TimeOfDay time;
+  platform::TimeOfDay Now() override { return time; }
+};
+
+// No pick in here may ever show a warning.
+class ForbiddenWarnings final : public platform::WarningBox {
+ public:
+  void Show(const std::string& text, const std::string& caption) override {
+    std::cerr << "unexpected warning \"" << caption << "\": " << text << "\n";
+    std::abort();
+  }
+};
+
+// The time of day whose seed makes the first RandomBelow(count) give `pick`.
+std::optional<platform::TimeOfDay> TimeThatPicks(std::uint16_t count, std::uint16_t pick) {
+  for (unsigned hour = 0; hour < 24; ++hour) {
+    unsigned h = (12 + hour) % 24;  // noon first, as a user would see it
+    for (unsigned s = 0; s < 60; ++s)
+      for (unsigned c = 0; c < 100; ++c)
+        for (unsigned m = 0; m < 60; ++m) {
+          RandomState = (s << 24) | (c << 16) | (h << 8) | m;
+          if (RandomBelow(count) == pick) return platform::TimeOfDay{h, m, s, c};
+        }
+  }
+  return std::nullopt;
+}
+
+// One verse file and what a pick on it must give.
+struct Subject {
+  std::string path;
+  std::uint32_t lines = 0;
+  std::uint64_t size = 0;
+  platform::TimeOfDay lastLineTime;
+  std::string lastLine;
+};
+
+platform::PosixFileService posixFiles;
+PinnedClock pinnedClock;
+ForbiddenWarnings forbiddenWarnings;
+bool wrongPick = false;
+
+// One pick exactly as the main window makes it.
+void PickVerse(const Subject& subject) {
+  VerseFileName = subject.path;
+  SetVerseServices({&posixFiles, &pinnedClock, &forbiddenWarnings});
+  pinnedClock.time = subject.lastLineTime;
+  SeedRandomFromClock();
+  if (!OpenVerseFile()) {
+    std::cerr << "cannot open " << subject.path << "\n";
+    std::abort();
+  }
+  ReadRandomVerse();
+}
+
+// The reference: the same bytes through a buffer of the same size, with a
+// search for every carriage return. Returns the number of carriage returns.
+std::uint64_t ScanFile(const std::string& path) {
+  static char buffer[TextFile::kBufferCapacity];
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    std::perror(path.c_str());
+    std::abort();
+  }
+  std::uint64_t carriageReturns = 0;
+  for (;;) {
+    ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0) {
+      std::perror("read");
+      std::abort();
+    }
+    if (n == 0) break;
+    const char* p = buffer;
+    const char* end = buffer + n;
+    while (auto* cr =
+               static_cast<const char*>(std::memchr(p, '\r', static_cast<std::size_t>(end - p)))) {
+      ++carriageReturns;
+      p = cr + 1;
+    }
+  }
+  ::close(fd);
+  return carriageReturns;
+}
+
+Subject MakeSubject(const ScratchDir& dir, const std::string& name, std::uint32_t lines) {
+  Subject subject;
+  subject.path = dir.File(name);
+  subject.lines = lines;
+  subject.size = WriteVerseFile(subject.path, lines);
+  subject.lastLine = VerseLineNumber(lines);
+  auto time =
+      TimeThatPicks(static_cast<std::uint16_t>(lines), static_cast<std::uint16_t>(lines - 1));
+  if (!time) {
+    std::cerr << "no time of day picks the last of " << lines << " verse lines\n";
+    std::exit(2);
+  }
+  subject.lastLineTime = *time;
+  return subject;
+}
+
+// ---- Memory ----
+
+long StatusKilobytes(const char* field) {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  const std::size_t length = std::strlen(field);
+  while (std::getline(status, line))
+    if (line.compare(0, length, field) == 0 && line.size() > length && line[length] == ':')
+      return std::strtol(line.c_str() + length + 1, nullptr, 10);
+  return -1;
+}
+
+// Lets the peak resident size start again from the present one.
+bool ResetPeakResidentSize() {
+  std::ofstream clearRefs("/proc/self/clear_refs");
+  clearRefs << "5";
+  clearRefs.close();
+  return static_cast<bool>(clearRefs);
+}
+
+struct PeakGrowth {
+  long before = 0, after = 0;
+  long Growth() const { return after - before; }
+};
+
+PeakGrowth PeakDuringPicks(const Subject& subject, int picks, bool resettable) {
+  if (resettable) ResetPeakResidentSize();
+  PeakGrowth peak;
+  peak.before = StatusKilobytes("VmHWM");
+  for (int i = 0; i < picks; ++i) {
+    PickVerse(subject);
+    if (VerseLine != subject.lastLine) wrongPick = true;
+  }
+  peak.after = StatusKilobytes("VmHWM");
+  return peak;
+}
+
+// ---- The benchmarks ----
+
+const Subject* largest = nullptr;
+
+void BM_PickToTheLastLine(benchmark::State& state) {
+  for (auto _ : state) {
+    PickVerse(*largest);
+    if (VerseLine != largest->lastLine) {
+      wrongPick = true;
+      state.SkipWithError("the pick did not give the last verse line");
+      break;
+    }
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * largest->size));
+}
+
+void BM_ScanReference(benchmark::State& state) {
+  const std::uint64_t expected = largest->lines + 1;
+  for (auto _ : state) {
+    std::uint64_t carriageReturns = ScanFile(largest->path);
+    benchmark::DoNotOptimize(carriageReturns);
+    if (carriageReturns != expected) {
+      state.SkipWithError("the scan found the wrong number of lines");
+      break;
+    }
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * largest->size));
+}
+
+constexpr char kPickName[] = "pick_to_the_last_line";
+constexpr char kScanName[] = "scan_reference";
+
+// Prints as the console reporter does, once the context, and keeps the time
+// of every repetition of every benchmark, in nanoseconds.
+class KeepingReporter final : public benchmark::ConsoleReporter {
+ public:
+  std::map<std::string, std::vector<double>> nanoseconds;
+
+  // Colours only on a terminal.
+  KeepingReporter() : ConsoleReporter(::isatty(STDOUT_FILENO) ? OO_Color : OO_None) {}
+
+  bool ReportContext(const Context& context) override {
+    if (contextShown_) return true;
+    contextShown_ = true;
+    return ConsoleReporter::ReportContext(context);
+  }
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& run : runs) {
+      if (run.run_type != Run::RT_Iteration || run.error_occurred) continue;
+      double perSecond = benchmark::GetTimeUnitMultiplier(run.time_unit);
+      nanoseconds[run.run_name.function_name].push_back(run.GetAdjustedRealTime() / perSecond *
+                                                        1e9);
+    }
+    ConsoleReporter::ReportRuns(runs);
+  }
+
+ private:
+  bool contextShown_ = false;
+};
+
+double Median(std::vector<double> values) {
+  if (values.empty()) return 0;
+  std::sort(values.begin(), values.end());
+  std::size_t mid = values.size() / 2;
+  return values.size() % 2 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
+}
+
+std::string Time(const platform::TimeOfDay& t) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%02u:%02u:%02u.%02u", t.hours, t.minutes, t.seconds,
+                t.hundredths);
+  return text;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  bool smoke = false;
+  int rounds = 0;
+  double minTime = 0;
+  // Our own options come out of argv; the rest goes to Google Benchmark.
+  int kept = 1;
+  for (int i = 1; i < argc; ++i) {
+    std::string arg = argv[i];
+    if (arg == "--smoke") {
+      smoke = true;
+    } else if (arg.rfind("--rounds=", 0) == 0) {
+      rounds = std::atoi(arg.c_str() + 9);
+    } else if (arg.rfind("--min-time=", 0) == 0) {
+      minTime = std::atof(arg.c_str() + 11);
+    } else {
+      argv[kept++] = argv[i];
+    }
+  }
+  argc = kept;
+  argv[argc] = nullptr;
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  if (rounds <= 0) rounds = smoke ? 2 : 7;
+
+  // The largest legal verse file, and one of a sixteenth of its size.
+  const std::uint32_t largestLines = smoke ? 4096 : 65535;
+  const std::uint32_t smallLines = (largestLines + 1) / 16;
+  ScratchDir dir;
+  Subject large = MakeSubject(dir, "LUMEVAW.TXT", largestLines);
+  Subject small = MakeSubject(dir, "SMALL.TXT", smallLines);
+  largest = &large;
+  std::printf("verse files: %u lines, %llu bytes; %u lines, %llu bytes\n", large.lines,
+              static_cast<unsigned long long>(large.size), small.lines,
+              static_cast<unsigned long long>(small.size));
+  std::printf("the clock at %s picks verse line %u of %u; at %s line %u of %u\n",
+              Time(large.lastLineTime).c_str(), large.lines, large.lines,
+              Time(small.lastLineTime).c_str(), small.lines, small.lines);
+
+  // Warm-up: both files into the page cache, by the reference scan alone,
+  // so that nothing the pick allocates is in the heap yet.
+  for (const Subject* subject : {&large, &small})
+    for (int i = 0; i < 2; ++i) ScanFile(subject->path);
+
+  // Memory: the peak resident size while picking must not follow the file.
+  // The small file comes first: whatever its picks leave in the heap, the
+  // picks on the large file may reuse, and only what they need beyond it
+  // shows as their growth.
+  const bool resettable = ResetPeakResidentSize();
+  const int memoryPicks = smoke ? 2 : 5;
+  PeakGrowth smallPeak = PeakDuringPicks(small, memoryPicks, resettable);
+  PeakGrowth largePeak = PeakDuringPicks(large, memoryPicks, resettable);
+  if (wrongPick) {
+    std::printf("WRONG PICK: got \"%s\"\n", VerseLine.c_str());
+    return 1;
+  }
+  std::printf("pick check: the last verse line of both files, %zu characters\n\n",
+              VerseLine.size());
+
+  // Timing: rounds of pick, scan, pick, scan ..., so that noise on the
+  // machine falls on both alike.
+  auto* pick = benchmark::RegisterBenchmark(kPickName, BM_PickToTheLastLine);
+  auto* scan = benchmark::RegisterBenchmark(kScanName, BM_ScanReference);
+  for (auto* b : {pick, scan}) {
+    b->Unit(benchmark::kMillisecond)->UseRealTime();
+    if (smoke)
+      b->Iterations(2);
+    else
+      b->MinTime(minTime > 0 ? minTime : 0.3);
+  }
+  KeepingReporter reporter;
+  for (int round = 0; round < rounds && !wrongPick; ++round) {
+    benchmark::RunSpecifiedBenchmarks(&reporter, std::string("^") + kPickName + "(/|$)");
+    benchmark::RunSpecifiedBenchmarks(&reporter, std::string("^") + kScanName + "(/|$)");
+  }
+  benchmark::Shutdown();
+
+  const double pickNs = Median(reporter.nanoseconds[kPickName]);
+  const double scanNs = Median(reporter.nanoseconds[kScanName]);
+  const double ratio = scanNs > 0 ? pickNs / scanNs : 0;
+  const double megabytes = static_cast<double>(large.size) / 1e6;
+
+  std::printf(
+      "\n==== summary (%d interleaved rounds, %u verse lines, %.1f MB, page cache warm) ====\n",
+      rounds, large.lines, megabytes);
+  std::printf("median pick to the last line : %9.3f ms  (%7.0f MB/s)\n", pickNs / 1e6,
+              pickNs > 0 ? megabytes / (pickNs / 1e9) : 0);
+  std::printf("median scan (reference)      : %9.3f ms  (%7.0f MB/s)\n", scanNs / 1e6,
+              scanNs > 0 ? megabytes / (scanNs / 1e9) : 0);
+  std::printf("ratio pick / scan            : %9.3f    (goal: at most 1.3%s)\n", ratio,
+              smoke ? "; not judged in a smoke run" : (ratio <= 1.3 ? ", met" : ", NOT met"));
+  std::printf("peak resident size while picking (%s):\n",
+              resettable ? "peak reset before each file" : "peak could not be reset");
+  std::printf("  %6u lines %9llu bytes: %8ld kB -> %8ld kB, growth %+ld kB\n", small.lines,
+              static_cast<unsigned long long>(small.size), smallPeak.before, smallPeak.after,
+              smallPeak.Growth());
+  std::printf("  %6u lines %9llu bytes: %8ld kB -> %8ld kB, growth %+ld kB\n", large.lines,
+              static_cast<unsigned long long>(large.size), largePeak.before, largePeak.after,
+              largePeak.Growth());
+  std::printf(
+      "  growth on the large file minus growth on the small one: %+ld kB "
+      "(the file grew by %llu kB)\n",
+      largePeak.Growth() - smallPeak.Growth(),
+      static_cast<unsigned long long>((large.size - small.size) / 1024));
+  std::printf("  (the first picks touch the reader's %zu kB buffer: that growth comes once)\n",
+              TextFile::kBufferCapacity / 1024);
+
+  if (wrongPick) {
+    std::printf("WRONG PICK: a pick did not give the last verse line\n");
+    return 1;
+  }
+  if (reporter.nanoseconds[kPickName].empty() || reporter.nanoseconds[kScanName].empty()) {
+    std::printf("a benchmark gave no result\n");
+    return 1;
+  }
+  return 0;
+}
