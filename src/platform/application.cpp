@@ -8,8 +8,6 @@
 
 #include <QApplication>
 #include <QIcon>
-#include <QMessageBox>
-#include <QPushButton>
 #include <QSocketNotifier>
 #include <QStyleFactory>
 #include <csignal>
@@ -20,6 +18,7 @@
 #include "platform/colors.h"
 #include "platform/errors.h"
 #include "platform/forms.h"
+#include "platform/message_box.h"
 #include "platform/posix_services.h"
 
 namespace platform {
@@ -92,11 +91,8 @@ void ShowFatalErrorBox(const QString& text) {
     std::fprintf(stderr, "Application Error\n%s\n", text.toLocal8Bit().constData());
     return;
   }
-  QMessageBox box(QMessageBox::Critical, QStringLiteral("Application Error"), text);
-  box.setWindowModality(Qt::ApplicationModal);
-  box.setStandardButtons(QMessageBox::NoButton);
-  box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
-  box.exec();
+  ShowMessageBox(QMessageBox::Critical, QStringLiteral("Application Error"), text,
+                 {QStringLiteral("OK")});
 }
 
 // A fatal message of the toolkit while it comes up means that it could not
@@ -155,11 +151,11 @@ void Application::Adopt(std::unique_ptr<TForm> form) {
   created->RunCreationHandler();
 }
 
-void Application::Run() {
-  if (!mainForm_) return;
+int Application::Run() {
+  if (!mainForm_) return 0;
   WatchTerminationSignals();
   mainForm_->Show();
-  QApplication::exec();
+  return QApplication::exec();
 }
 
 void Application::Terminate() { QCoreApplication::exit(0); }
@@ -194,12 +190,8 @@ void Guard(const std::function<void()>& handler) {
 
 void ShowErrorBox(const std::exception& error) {
   const QString title = Application::Instance() ? Application::Instance()->Title() : QString();
-  QMessageBox box(QMessageBox::Critical, title.left(kCaptionLength),
-                  QString::fromLocal8Bit(error.what()) + u'.');
-  box.setWindowModality(Qt::ApplicationModal);
-  box.setStandardButtons(QMessageBox::NoButton);
-  box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
-  box.exec();
+  ShowMessageBox(QMessageBox::Critical, title.left(kCaptionLength),
+                 QString::fromLocal8Bit(error.what()) + u'.', {QStringLiteral("OK")});
 }
 
 QString FatalErrorText(const std::exception& error) {

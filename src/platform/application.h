@@ -37,8 +37,9 @@ class Application {
   }
 
   TForm* MainForm() const { return mainForm_; }
-  // Shows the main window and takes messages until Terminate.
-  void Run();
+  // Shows the main window and takes messages until Terminate; returns the
+  // loop's exit code.
+  int Run();
   void Terminate();
 
  private:

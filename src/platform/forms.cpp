@@ -239,14 +239,17 @@ bool TForm::HandleKey(QWidget* focus, QKeyEvent* event) {
 }
 
 void TForm::keyPressEvent(QKeyEvent* event) {
-  if (!HandleKey(this, event)) QWidget::keyPressEvent(event);
+  // Keys that reach a control are handled by the filter below; here only
+  // those of a form without a focused control.
+  QWidget* focus = QApplication::focusWidget();
+  if ((focus && focus != this) || !HandleKey(this, event)) QWidget::keyPressEvent(event);
 }
 
 bool TForm::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::KeyPress) {
-    auto* widget = qobject_cast<QWidget*>(watched);
-    if (widget && widget->window() == this)
-      return HandleKey(widget, static_cast<QKeyEvent*>(event));
+  // Seen once, at the control that has the focus, before the control itself.
+  if (event->type() == QEvent::KeyPress && watched == QApplication::focusWidget()) {
+    auto* widget = static_cast<QWidget*>(watched);
+    if (widget->window() == this) return HandleKey(widget, static_cast<QKeyEvent*>(event));
   }
   return QWidget::eventFilter(watched, event);
 }

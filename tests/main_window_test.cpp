@@ -1,0 +1,527 @@
+// The main window as its user meets it: start-up with good and bad verse
+// files, "Outro", the text view's lines, the keys, and the error boxes.
+#include <unistd.h>
+
+#include <QAccessible>
+#include <QAccessibleTextInterface>
+#include <QClipboard>
+#include <QMenu>
+#include <QScreen>
+#include <QTextBlock>
+
+#include "platform/cp1252.h"
+#include "platform/errors.h"
+#include "platform/widget_fonts.h"
+#include "support/program_fixture.h"
+
+namespace {
+
+using fixtures::ProgramTest;
+using platform::TimeOfDay;
+
+const QStringList kInitialLines = {
+    "              Aurivel for Windows vs. 1.01",
+    "",
+    "     Você pode acrescentar mais versículos, bastando editar ",
+    "o arquivo LUMEVAW.TXT.",
+    "     Coloque o versículo em uma única linha, de até 255 ",
+    "caracteres e altere a primeira linha do texto, colocando a ",
+    "nova quantidade de versículos.",
+};
+
+std::string Padded(const std::string& reference) {
+  return reference + std::string(24 - reference.size(), ' ');
+}
+
+// Verse line k: its reference and a text that names it.
+std::string Verse(int k, const std::string& text = "") {
+  return Padded("Ref " + std::to_string(k)) + (text.empty() ? "Verse " + std::to_string(k) : text);
+}
+
+std::string VerseFileBytes(const std::vector<std::string>& verses) {
+  std::string bytes = std::to_string(verses.size()) + "\r\n";
+  for (const auto& verse : verses) bytes += verse + "\r\n";
+  return bytes;
+}
+
+QString Shown(const std::string& verseLine) { return platform::FromCp1252(DisplayText(verseLine)); }
+
+// What the view holds after a verse has replaced it: the display text in the
+// first paragraph, then seven empty lines.
+QString ViewWithVerse(const std::string& verseLine) { return Shown(verseLine) + QString(7, u'\n'); }
+
+// A time of day whose seed picks `pick` out of `count`.
+TimeOfDay TimeThatPicks(std::uint16_t count, std::uint16_t pick) {
+  for (unsigned s = 0; s < 60; ++s) {
+    for (unsigned h = 0; h < 100; ++h) {
+      RandomState = (s << 24) | (h << 16) | (9u << 8);
+      if (RandomBelow(count) == pick) return {9, 0, s, h};
+    }
+  }
+  ADD_FAILURE() << "no time picks " << pick;
+  return {};
+}
+
+// ---- Start-up ----
+
+TEST_F(ProgramTest, StartsWithARandomVerseInTwelvePointType) {
+  WriteVerses(VerseFileBytes({Verse(1), Verse(2), Verse(3)}));
+  clock.time = TimeThatPicks(3, 1);
+  Start();
+
+  EXPECT_TRUE(watcher->shown.empty());
+  EXPECT_EQ(Form1->Memo1->toPlainText(), ViewWithVerse(Verse(2)));
+  EXPECT_EQ(Form1->Memo1->font().pixelSize(), 16);
+  EXPECT_EQ(Form1->windowTitle(), "Lumeva For Windows");
+  EXPECT_EQ(application->MainForm(), Form1);
+  EXPECT_FALSE(AboutBox->isVisible());
+  EXPECT_EQ(QApplication::focusWidget(), Form1->BitBtn2) << "the focus starts on Sair";
+
+  const QRect screen = Form1->screen()->geometry();
+  EXPECT_LE(std::abs(Form1->frameGeometry().center().x() - screen.center().x()), 1);
+  EXPECT_LE(std::abs(Form1->frameGeometry().center().y() - screen.center().y()), 1);
+}
+
+TEST_F(ProgramTest, LeavesNoFragmentOfTheInitialTextWhereItWrapsInTwo) {
+  // The seven initial lines at 16 pixels: some of them wrap into two lines.
+  platform::TMemo probe;
+  probe.setGeometry(Form1 ? Form1->Memo1->geometry() : QRect(8, 8, 393, 129));
+  probe.setFont(QFont("Times New Roman"));
+  probe.setLines(kInitialLines);
+  platform::SetFontSizeInPoints(&probe, 12);
+  probe.setFont([&] {
+    QFont f = probe.font();
+    f.setBold(true);
+    return f;
+  }());
+  ASSERT_GT(probe.LineCount(), 8) << "no initial line wraps: the case is not exercised";
+
+  WriteVerses(VerseFileBytes({Verse(1, "Curto.")}));
+  CreateWindows();
+  EXPECT_EQ(Form1->Memo1->toPlainText(), ViewWithVerse(Verse(1, "Curto.")));
+  EXPECT_EQ(Form1->Memo1->document()->blockCount(), 8);
+}
+
+TEST_F(ProgramTest, WarnsBeforeAnyWindowShowsWhenTheVerseFileIsMissing) {
+  CreateWindows();
+  ASSERT_EQ(watcher->shown.size(), 1u);
+  const auto& box = watcher->shown[0];
+  EXPECT_EQ(box.title, "Aviso");
+  EXPECT_EQ(box.text, "Arquivo LUMEVAW.TXT nao existe... Crie com um editor de textos.");
+  EXPECT_EQ(box.icon, QMessageBox::NoIcon);
+  EXPECT_EQ(box.buttons, (QStringList{"OK", "Cancelar"}));
+  EXPECT_TRUE(box.applicationModal);
+  EXPECT_FALSE(box.mainWindowVisible);
+
+  EXPECT_EQ(Form1->Memo1->Lines(), kInitialLines);
+  EXPECT_EQ(Form1->Memo1->font().pixelSize(), 15);
+  EXPECT_TRUE(Form1->Memo1->font().bold());
+  EXPECT_EQ(Form1->Memo1->FontColor(), QColor(128, 0, 0));
+}
+
+TEST_F(ProgramTest, ShowsTheCountLineOfAFileWithAnInvalidCount) {
+  WriteVerses("abc\r\n" + Verse(1) + "\r\n");
+  CreateWindows();
+  ASSERT_EQ(watcher->shown.size(), 1u);
+  EXPECT_EQ(watcher->shown[0].title, "Aviso");
+  EXPECT_EQ(watcher->shown[0].text,
+            "Arquivo no formato invalido!! A primeira linha deve conter o numero total de "
+            "registros.");
+  EXPECT_EQ(Form1->Memo1->toPlainText(), ViewWithVerse("abc"));
+  EXPECT_EQ(Form1->Memo1->font().pixelSize(), 16);
+}
+
+TEST_F(ProgramTest, ShowsAReadFailureAtStartUpInTheErrorBoxAndGoesOn) {
+  // /proc/self/mem opens as a regular file and fails its first read.
+  ASSERT_EQ(::symlink("/proc/self/mem", VerseFileName().c_str()), 0);
+  CreateWindows();
+  ASSERT_EQ(watcher->shown.size(), 1u);
+  const auto& box = watcher->shown[0];
+  EXPECT_EQ(box.title, "Lumeva For Windows");
+  EXPECT_EQ(box.text, "I/O error 30.");
+  EXPECT_EQ(box.icon, QMessageBox::Critical);
+  EXPECT_EQ(box.buttons, QStringList{"OK"});
+  EXPECT_TRUE(box.applicationModal);
+
+  // The window is created all the same, with the initial text in 12 points.
+  EXPECT_EQ(application->MainForm(), Form1);
+  EXPECT_EQ(Form1->Memo1->Lines(), kInitialLines);
+  EXPECT_EQ(Form1->Memo1->font().pixelSize(), 16);
+  ASSERT_NE(AboutBox, nullptr);
+  Form1->Show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(Form1));
+  QTest::mouseClick(Form1->BitBtn3, Qt::LeftButton);
+  EXPECT_TRUE(AboutBox->isVisible());
+}
+
+// ---- "Outro" ----
+
+TEST_F(ProgramTest, OutroShowsTheVerseOfTheMomentAndKeepsItWhenTheFileIsGone) {
+  WriteVerses(VerseFileBytes({Verse(1), Verse(2), Verse(3)}));
+  clock.time = TimeThatPicks(3, 0);
+  Start();
+  ASSERT_EQ(Form1->Memo1->toPlainText(), ViewWithVerse(Verse(1)));
+
+  clock.time = TimeThatPicks(3, 2);
+  QTest::mouseClick(Form1->BitBtn1, Qt::LeftButton);
+  EXPECT_EQ(Form1->Memo1->toPlainText(), ViewWithVerse(Verse(3)));
+
+  ::unlink(VerseFileName().c_str());
+  QTest::mouseClick(Form1->BitBtn1, Qt::LeftButton);
+  ASSERT_EQ(watcher->shown.size(), 1u);
+  EXPECT_EQ(watcher->shown[0].title, "Aviso");
+  EXPECT_EQ(Form1->Memo1->toPlainText(), ViewWithVerse(Verse(3)));
+  EXPECT_TRUE(QTest::qWaitForWindowActive(Form1)) << "the main window is active again";
+
+  WriteVerses(VerseFileBytes({Verse(7), Verse(8), Verse(9)}));
+  QTest::mouseClick(Form1->BitBtn1, Qt::LeftButton);
+  EXPECT_EQ(Form1->Memo1->toPlainText(), ViewWithVerse(Verse(9)));
+}
+
+TEST_F(ProgramTest, AFileCreatedAfterStartUpShowsInTheLayoutFont) {
+  CreateWindows();  // missing: the warning, the initial text
+  Form1->Show();
+  WriteVerses(VerseFileBytes({Verse(1)}));
+  QTest::mouseClick(Form1->BitBtn1, Qt::LeftButton);
+  EXPECT_EQ(Form1->Memo1->toPlainText(), ViewWithVerse(Verse(1)));
+  EXPECT_EQ(Form1->Memo1->font().pixelSize(), 15);
+}
+
+TEST_F(ProgramTest, AVerseOfSeveralLinesIsWhollyReplacedByTheNext) {
+  const std::string longText(40, 'x');
+  std::vector<std::string> verses;
+  for (int words : {12, 24, 30}) {  // three to five displayed lines
+    std::string text;
+    for (int w = 0; w < words; ++w) text += "palavras ";
+    verses.push_back(Verse(static_cast<int>(verses.size()) + 1, text));
+  }
+  verses.push_back(Verse(4, "Curto."));
+  WriteVerses(VerseFileBytes(verses));
+  Start();
+
+  for (std::uint16_t longOne = 0; longOne < 3; ++longOne) {
+    clock.time = TimeThatPicks(4, longOne);
+    QTest::mouseClick(Form1->BitBtn1, Qt::LeftButton);
+    const int lines = Form1->Memo1->LineCount() - 7;
+    EXPECT_GE(lines, 3) << "verse " << longOne + 1 << " does not wrap enough";
+    clock.time = TimeThatPicks(4, 3);
+    QTest::mouseClick(Form1->BitBtn1, Qt::LeftButton);
+    EXPECT_EQ(Form1->Memo1->toPlainText(), ViewWithVerse(Verse(4, "Curto.")))
+        << "after a verse of " << lines << " lines";
+  }
+}
+
+TEST_F(ProgramTest, ControlCharactersInAVerseNeitherBreakNorHideIt) {
+  WriteVerses(VerseFileBytes({Verse(1, std::string("Antes\ndo\0fim.", 13))}));
+  CreateWindows();
+  EXPECT_EQ(Form1->Memo1->document()->blockCount(), 8);
+  const QString first = Form1->Memo1->document()->firstBlock().text();
+  EXPECT_TRUE(first.startsWith(u"Antes\u240Ado\u2400fim. Ref 1")) << first.toStdString();
+}
+
+// ---- The text view's lines ----
+
+TEST_F(ProgramTest, WritingLinesFollowsTheDisplayedLines) {
+  CreateWindows();  // the initial text in its 15-pixel font
+  platform::TMemo* memo = Form1->Memo1;
+  memo->setLines({"um", QString("palavra ").repeated(12) + QString(80, u'b'), "tres"});
+  const int before = memo->LineCount();
+  ASSERT_GE(before, 5) << "the long paragraph does not wrap";
+
+  memo->SetLine(-1, "x");
+  memo->SetLine(before, "x");
+  EXPECT_EQ(memo->LineCount(), before) << "no such line: nothing happens";
+
+  const QString second = memo->LineText(2);
+  memo->SetLine(1, "");  // a stretch of a wrapped paragraph is removed; the next moves up
+  EXPECT_EQ(memo->LineText(1), second);
+  EXPECT_EQ(memo->document()->blockCount(), 4);
+
+  memo->SetLine(0, "UM");
+  EXPECT_EQ(memo->document()->firstBlock().text(), "UM");
+  memo->SetLine(memo->LineCount() - 2, "");  // "tres", a whole paragraph
+  EXPECT_EQ(memo->Lines().back(), "");
+  EXPECT_EQ(memo->document()->blockCount(), 4) << "no hard line break is removed";
+}
+
+// ---- Keys ----
+
+TEST_F(ProgramTest, EnterOrSpaceRightAfterStartEndTheProgram) {
+  WriteVerses(VerseFileBytes({Verse(1)}));
+  for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}) {
+    SCOPED_TRACE(key);
+    TearDown();
+    SetUp();
+    CreateWindows();
+    EXPECT_EQ(RunWith([&] {
+                ASSERT_TRUE(QTest::qWaitForWindowActive(Form1));
+                Type(Form1, key, key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+              }),
+              0);
+  }
+}
+
+TEST_F(ProgramTest, TheLettersOfSairAndTheWindowsCloseEndTheProgram) {
+  WriteVerses(VerseFileBytes({Verse(1)}));
+  struct {
+    const char* name;
+    std::function<void()> act;
+  } cases[] = {
+      {"S", [&] { Type(Form1, Qt::Key_S); }},
+      {"Shift+S", [&] { Type(Form1, Qt::Key_S, Qt::ShiftModifier); }},
+      {"Alt+S", [&] { Type(Form1, Qt::Key_S, Qt::AltModifier); }},
+      {"Alt+S in the text view",
+       [&] {
+         QTest::mouseClick(Form1->Memo1->viewport(), Qt::LeftButton);
+         Type(Form1, Qt::Key_S, Qt::AltModifier);
+       }},
+      {"click on Sair", [&] { QTest::mouseClick(Form1->BitBtn2, Qt::LeftButton); }},
+      {"the window's Close", [&] { Form1->windowHandle()->close(); }},
+      {"Sair with the About dialog open",
+       [&] {
+         QTest::mouseClick(Form1->BitBtn3, Qt::LeftButton);
+         QTest::mouseClick(Form1->BitBtn2, Qt::LeftButton);
+       }},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    CreateWindows();
+    EXPECT_EQ(RunWith([&] {
+                ASSERT_TRUE(QTest::qWaitForWindowActive(Form1));
+                c.act();
+              }),
+              0);
+  }
+}
+
+TEST_F(ProgramTest, TheFocusMovesByTabAndArrowsInTabOrder) {
+  WriteVerses(VerseFileBytes({Verse(1)}));
+  Start();
+  auto focus = [] { return QApplication::focusWidget(); };
+  platform::TBitBtn* sair = Form1->BitBtn2;
+  platform::TBitBtn* outro = Form1->BitBtn1;
+  platform::TBitBtn* sobre = Form1->BitBtn3;
+
+  for (QWidget* expected : std::vector<QWidget*>{outro, sobre, sair}) {
+    Type(Form1, Qt::Key_Tab);
+    EXPECT_EQ(focus(), expected);
+  }
+  Type(Form1, Qt::Key_Backtab, Qt::ShiftModifier);
+  EXPECT_EQ(focus(), sobre);
+
+  // The arrows go round the window's own controls, the panel included.
+  sair->setFocus();
+  for (QWidget* expected : std::vector<QWidget*>{outro, sobre, Form1->Panel1, sair}) {
+    Type(Form1, Qt::Key_Right);
+    EXPECT_EQ(focus(), expected);
+  }
+  Type(Form1, Qt::Key_Left);
+  EXPECT_EQ(focus(), Form1->Panel1);
+  Type(Form1, Qt::Key_Return);  // nothing to press on the panel
+  Type(Form1, Qt::Key_Up);
+  EXPECT_EQ(focus(), sobre);
+  Type(Form1, Qt::Key_Down);
+  EXPECT_EQ(focus(), Form1->Panel1);
+
+  QTest::mouseClick(Form1->Memo1->viewport(), Qt::LeftButton);
+  ASSERT_EQ(focus(), Form1->Memo1);
+  Type(Form1, Qt::Key_Tab);
+  EXPECT_EQ(focus(), sair);
+  QTest::mouseClick(Form1->Memo1->viewport(), Qt::LeftButton);
+  Type(Form1, Qt::Key_Backtab, Qt::ShiftModifier);
+  EXPECT_EQ(focus(), sobre);
+  EXPECT_TRUE(Form1->isVisible());
+}
+
+TEST_F(ProgramTest, OPressesOutroAndNoKeyReachesSobre) {
+  WriteVerses(VerseFileBytes({Verse(1), Verse(2), Verse(3)}));
+  clock.time = TimeThatPicks(3, 0);
+  Start();
+  struct {
+    const char* name;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    bool fromTextView;
+    bool pressesOutro;
+  } cases[] = {
+      {"O", Qt::Key_O, Qt::NoModifier, false, true},
+      {"Shift+O", Qt::Key_O, Qt::ShiftModifier, false, true},
+      {"Alt+O", Qt::Key_O, Qt::AltModifier, false, true},
+      {"Alt+O in the text view", Qt::Key_O, Qt::AltModifier, true, true},
+      {"O in the text view", Qt::Key_O, Qt::NoModifier, true, false},
+      {"Ctrl+O", Qt::Key_O, Qt::ControlModifier, false, false},
+      {"another letter", Qt::Key_X, Qt::NoModifier, false, false},
+      {"Esc", Qt::Key_Escape, Qt::NoModifier, false, false},
+      {"Enter in the text view", Qt::Key_Return, Qt::NoModifier, true, false},
+  };
+  std::uint16_t pick = 0;
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    pick = (pick + 1) % 3;
+    clock.time = TimeThatPicks(3, pick);
+    const QString before = Form1->Memo1->toPlainText();
+    if (c.fromTextView) {
+      QTest::mouseClick(Form1->Memo1->viewport(), Qt::LeftButton);
+    } else {
+      Form1->BitBtn2->setFocus();
+      // Sair has the focus: a letter that pressed it would end the program.
+    }
+    Type(Form1, c.key, c.modifiers);
+    EXPECT_EQ(Form1->Memo1->toPlainText(),
+              c.pressesOutro ? ViewWithVerse(Verse(pick + 1)) : before);
+    EXPECT_FALSE(AboutBox->isVisible()) << "a key reached Sobre";
+    EXPECT_TRUE(Form1->isVisible());
+  }
+  EXPECT_TRUE(watcher->shown.empty());
+}
+
+TEST_F(ProgramTest, SobreIsPressedByTheMouseOrByTabThenEnterOrSpace) {
+  WriteVerses(VerseFileBytes({Verse(1)}));
+  for (Qt::Key key : {Qt::Key_Return, Qt::Key_Space}) {
+    SCOPED_TRACE(key);
+    TearDown();
+    SetUp();
+    Start();
+    Type(Form1, Qt::Key_Tab);
+    Type(Form1, Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), Form1->BitBtn3);
+    Type(Form1, key);
+    EXPECT_TRUE(AboutBox->isVisible());
+    EXPECT_TRUE(Form1->isVisible());
+  }
+}
+
+// ---- Errors in handlers ----
+
+TEST_F(ProgramTest, AReadFailureOnOutroShowsTheErrorBoxAndKeepsTheVerse) {
+  WriteVerses(VerseFileBytes({Verse(1)}));
+  Start();
+  ::unlink(VerseFileName().c_str());
+  ASSERT_EQ(::symlink("/proc/self/mem", VerseFileName().c_str()), 0);
+  QTest::mouseClick(Form1->BitBtn1, Qt::LeftButton);
+  ASSERT_EQ(watcher->shown.size(), 1u);
+  EXPECT_EQ(watcher->shown[0].title, "Lumeva For Windows");
+  EXPECT_EQ(watcher->shown[0].text, "I/O error 30.");
+  EXPECT_EQ(Form1->Memo1->toPlainText(), ViewWithVerse(Verse(1)));
+  EXPECT_TRUE(QTest::qWaitForWindowActive(Form1));
+  EXPECT_FALSE(VerseFile.IsOpen());
+}
+
+TEST_F(ProgramTest, TheErrorBoxCutsTheTitleAndAddsAFullStop) {
+  CreateWindows();
+  watcher->shown.clear();
+  application->SetTitle(QString(70, u't'));
+  platform::Guard([] { throw platform::Exception("Já termina com ponto."); });
+  ASSERT_EQ(watcher->shown.size(), 1u);
+  EXPECT_EQ(watcher->shown[0].title, QString(63, u't'));
+  EXPECT_EQ(watcher->shown[0].text, "Já termina com ponto..");
+}
+
+// ---- What a user does with the verse ----
+
+TEST_F(ProgramTest, TheVerseCanBeCopiedAndReachesScreenReaders) {
+  WriteVerses(VerseFileBytes({Verse(1, "Deus \xE9 amor.")}));
+  Start();
+  QTest::mouseClick(Form1->Memo1->viewport(), Qt::LeftButton);
+  Type(Form1, Qt::Key_A, Qt::ControlModifier);
+  Type(Form1, Qt::Key_C, Qt::ControlModifier);
+  EXPECT_EQ(QApplication::clipboard()->text(), ViewWithVerse(Verse(1, "Deus \xE9 amor.")));
+  EXPECT_EQ(Form1->Memo1->toPlainText(), ViewWithVerse(Verse(1, "Deus \xE9 amor."))) << "unchanged";
+
+  QAccessibleInterface* view = QAccessible::queryAccessibleInterface(Form1->Memo1);
+  ASSERT_NE(view, nullptr);
+  ASSERT_NE(view->textInterface(), nullptr);
+  const QString spoken = view->textInterface()->text(0, view->textInterface()->characterCount());
+  EXPECT_TRUE(spoken.startsWith("Deus é amor.")) << spoken.toStdString();
+  for (auto [button, name] :
+       {std::pair{Form1->BitBtn1, "Outro"}, {Form1->BitBtn3, "Sobre"}, {Form1->BitBtn2, "Sair"}}) {
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(button)->text(QAccessible::Name), name);
+  }
+}
+
+TEST_F(ProgramTest, TheTextViewsMenuIsInPortuguese) {
+  WriteVerses(VerseFileBytes({Verse(1)}));
+  Start();
+  QStringList actions;
+  QTimer::singleShot(0, qApp, [&] {
+    if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+      for (auto* action : menu->actions()) {
+        actions << action->text() + u' ' + action->shortcut().toString();
+      }
+      menu->close();
+    }
+  });
+  QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(10, 10),
+                          Form1->Memo1->viewport()->mapToGlobal(QPoint(10, 10)));
+  QApplication::sendEvent(Form1->Memo1->viewport(), &event);
+  EXPECT_EQ(actions, (QStringList{"&Copiar Ctrl+C", "Selecionar &tudo Ctrl+A"}));
+}
+
+// ---- The window's layout ----
+
+TEST_F(ProgramTest, TheWindowIsLaidOutAsDesigned) {
+  WriteVerses(VerseFileBytes({Verse(1)}));
+  Start();
+  EXPECT_EQ(Form1->size(), QSize(425, 199));
+  EXPECT_EQ(Form1->minimumSize(), Form1->maximumSize()) << "fixed size";
+  EXPECT_FALSE(Form1->windowFlags() &
+               (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+  struct {
+    QWidget* control;
+    QRect geometry;
+  } controls[] = {{Form1->BitBtn1, {136, 160, 89, 33}},
+                  {Form1->Panel1, {8, 8, 409, 145}},
+                  {Form1->Memo1, {8, 8, 393, 129}},
+                  {Form1->BitBtn2, {328, 160, 89, 33}},
+                  {Form1->BitBtn3, {232, 160, 89, 33}}};
+  for (auto& c : controls)
+    EXPECT_EQ(c.control->geometry(), c.geometry) << c.control->objectName().toStdString();
+  EXPECT_EQ(Form1->BitBtn1->text(), "&Outro");
+  EXPECT_EQ(Form1->BitBtn3->text(), "S&obre");
+  EXPECT_EQ(Form1->BitBtn2->text(), "&Sair");
+  EXPECT_EQ(Form1->BitBtn1->font().family(), "System");
+  EXPECT_EQ(Form1->BitBtn1->font().pixelSize(), 13);
+  EXPECT_EQ(Form1->Memo1->font().family(), "Times New Roman");
+  EXPECT_TRUE(Form1->Memo1->isReadOnly());
+  EXPECT_EQ(Form1->Memo1->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+
+  // Glyph and caption 4 pixels apart, the pair centred on the face.
+  for (auto* button : {Form1->BitBtn1, Form1->BitBtn2, Form1->BitBtn3}) {
+    const QRect glyph = button->GlyphRect(), caption = button->CaptionRect();
+    EXPECT_EQ(glyph.size(), QSize(18, 18));
+    EXPECT_EQ(caption.left() - glyph.right() - 1, 4);
+    EXPECT_LE(std::abs((glyph.left() - 2) - (button->width() - 2 - caption.right() - 1)), 1);
+  }
+
+  // The colours hold whatever the desktop's theme: a grey window, a white
+  // text view and maroon text.
+  const QImage image = Form1->grab().toImage();
+  EXPECT_EQ(image.pixelColor(4, 4), QColor(192, 192, 192));
+  EXPECT_EQ(image.pixelColor(8 + 8 + 390, 8 + 8 + 120), QColor(255, 255, 255));
+  EXPECT_EQ(image.pixelColor(8 + 8 + 392, 8 + 8 + 128), QColor(0, 0, 0))
+      << "the text view's border";
+}
+
+TEST(FatalError, EndsStartUpWithTheApplicationErrorBoxAndCodeOne) {
+  std::vector<fixtures::ShownBox> shown;
+  const int code = platform::RunApplication("LUMEVAW.EXE", [&](platform::Application&) {
+    // Lives on with the application, to answer the box that follows.
+    (new fixtures::BoxWatcher(qApp))->alsoInto = &shown;
+    throw platform::Exception("O recurso TFORM1 falta");
+  });
+  EXPECT_EQ(code, 1);
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].title, "Application Error");
+  EXPECT_EQ(shown[0].icon, QMessageBox::Critical);
+  EXPECT_EQ(shown[0].buttons, QStringList{"OK"});
+  EXPECT_TRUE(
+      QRegularExpression("^Exception Exception in module main_window_tests at [0-9A-F]{8}\\.\n"
+                         "O recurso TFORM1 falta\\.$")
+          .match(shown[0].text)
+          .hasMatch())
+      << shown[0].text.toStdString();
+}
+
+}  // namespace
