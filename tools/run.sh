@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds the program and starts it on the bundled
+# sample verse file: build/program/LUMEVAW.EXE with LUMEVAW.TXT beside it.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+tools/install-deps.sh
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake --build build --target lumevaw
+exec build/program/LUMEVAW.EXE
