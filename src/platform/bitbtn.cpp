@@ -173,8 +173,10 @@ void TBitBtn::paintEvent(QPaintEvent*) {
   initStyleOption(&option);
   option.text.clear();
   option.icon = QIcon();
-  // The focused button is the active one and is drawn with the heavier frame.
-  if (hasFocus()) option.features |= QStyleOptionButton::DefaultButton;
+  // The focused button is the active one and is drawn with the heavier
+  // frame; so is the default button while no other button has the focus.
+  if (hasFocus() || (default_ && !qobject_cast<QPushButton*>(window()->focusWidget())))
+    option.features |= QStyleOptionButton::DefaultButton;
   option.state &= ~QStyle::State_HasFocus;
   style()->drawControl(QStyle::CE_PushButtonBevel, &option, &painter, this);
 
@@ -190,11 +192,10 @@ void TBitBtn::paintEvent(QPaintEvent*) {
   painter.drawText(caption, Qt::AlignCenter | Qt::TextShowMnemonic, text());
 
   if (hasFocus()) {
-    QStyleOptionFocusRect focus;
-    focus.initFrom(this);
-    focus.rect = caption.adjusted(-2, -1, 2, 1);
-    focus.backgroundColor = palette().color(QPalette::Button);
-    style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
+    // The dotted focus rectangle around the caption.
+    QPen dotted(palette().color(QPalette::ButtonText), 1, Qt::DotLine);
+    painter.setPen(dotted);
+    painter.drawRect(caption.adjusted(-2, -1, 1, 0));
   }
 }
 
