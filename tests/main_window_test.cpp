@@ -17,6 +17,7 @@
 namespace {
 
 using fixtures::ProgramTest;
+using fixtures::TimeThatPicks;
 using platform::TimeOfDay;
 
 const QStringList kInitialLines = {
@@ -49,18 +50,6 @@ QString Shown(const std::string& verseLine) { return platform::FromCp1252(Displa
 // What the view holds after a verse has replaced it: the display text in the
 // first paragraph, then seven empty lines.
 QString ViewWithVerse(const std::string& verseLine) { return Shown(verseLine) + QString(7, u'\n'); }
-
-// A time of day whose seed picks `pick` out of `count`.
-TimeOfDay TimeThatPicks(std::uint16_t count, std::uint16_t pick) {
-  for (unsigned s = 0; s < 60; ++s) {
-    for (unsigned h = 0; h < 100; ++h) {
-      RandomState = (s << 24) | (h << 16) | (9u << 8);
-      if (RandomBelow(count) == pick) return {9, 0, s, h};
-    }
-  }
-  ADD_FAILURE() << "no time picks " << pick;
-  return {};
-}
 
 // ---- Start-up ----
 

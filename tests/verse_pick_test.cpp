@@ -11,6 +11,7 @@ namespace {
 
 using fixtures::PinnedClock;
 using fixtures::RecordingWarnings;
+using fixtures::TimeThatPicks;
 using platform::TimeOfDay;
 
 // ---- The generator ----
@@ -94,20 +95,6 @@ std::string VerseFileBytes(const std::string& countLine, int verses,
 std::string VerseLineNumber(int k) {
   std::string ref = "Ref " + std::to_string(k);
   return ref + std::string(24 - ref.size(), ' ') + "Verse " + std::to_string(k);
-}
-
-// A time of day whose seed picks `pick` out of `count`.
-TimeOfDay TimeThatPicks(std::uint16_t count, std::uint16_t pick) {
-  for (unsigned s = 0; s < 60; ++s) {
-    for (unsigned h = 0; h < 100; ++h) {
-      for (unsigned m = 0; m < 60; ++m) {
-        RandomState = (s << 24) | (h << 16) | (12u << 8) | m;
-        if (RandomBelow(count) == pick) return {12, m, s, h};
-      }
-    }
-  }
-  ADD_FAILURE() << "no time picks " << pick << " of " << count;
-  return {};
 }
 
 class Pick : public testing::Test {

@@ -39,16 +39,21 @@ const ReaderCase kCases[] = {
 
 void PrintTo(const ReaderCase& c, std::ostream* os) { *os << c.name; }
 
-class LineReader : public testing::TestWithParam<std::tuple<ReaderCase, std::size_t>> {};
+class LineReader : public testing::TestWithParam<std::tuple<ReaderCase, std::size_t>> {
+ protected:
+  // The case's bytes, opened through a buffer of the case's size.
+  void SetUp() override {
+    file.Assign(dir.Write("LUMEVAW.TXT", std::get<0>(GetParam()).bytes));
+    ASSERT_EQ(file.Reset(files), 0);
+  }
 
-TEST_P(LineReader, ReadsLinesAtEveryBlockBoundary) {
-  const auto& [c, bufferSize] = GetParam();
   fixtures::ScratchDir dir;
   platform::PosixFileService files;
-  TextFile file(bufferSize);
-  file.Assign(dir.Write("LUMEVAW.TXT", c.bytes));
-  ASSERT_EQ(file.Reset(files), 0);
+  TextFile file{std::get<1>(GetParam())};
+};
 
+TEST_P(LineReader, ReadsLinesAtEveryBlockBoundary) {
+  const ReaderCase& c = std::get<0>(GetParam());
   for (const auto& expected : c.lines) EXPECT_EQ(file.ReadLine(), expected);
   for (int beyond = 0; beyond < 3; ++beyond) EXPECT_EQ(file.ReadLine(), "");
   file.Close();
@@ -57,12 +62,7 @@ TEST_P(LineReader, ReadsLinesAtEveryBlockBoundary) {
 
 // Skipping a line moves exactly as far as reading it.
 TEST_P(LineReader, SkipsLinesLikeItReadsThem) {
-  const auto& [c, bufferSize] = GetParam();
-  fixtures::ScratchDir dir;
-  platform::PosixFileService files;
-  TextFile file(bufferSize);
-  file.Assign(dir.Write("LUMEVAW.TXT", c.bytes));
-  ASSERT_EQ(file.Reset(files), 0);
+  const ReaderCase& c = std::get<0>(GetParam());
   for (std::size_t i = 0; i + 1 < c.lines.size(); ++i) file.SkipLine();
   EXPECT_EQ(file.ReadLine(), c.lines.empty() ? "" : c.lines.back());
 }

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -78,6 +79,19 @@ class FaultyFiles final : public platform::FileService {
  private:
   platform::PosixFileService real_;
 };
+
+// A time of day whose seed makes the generator pick `pick` out of `count`.
+inline platform::TimeOfDay TimeThatPicks(std::uint16_t count, std::uint16_t pick) {
+  for (unsigned s = 0; s < 60; ++s) {
+    for (unsigned h = 0; h < 100; ++h) {
+      for (unsigned m = 0; m < 60; ++m) {
+        RandomState = (s << 24) | (h << 16) | (12u << 8) | m;
+        if (RandomBelow(count) == pick) return {12, m, s, h};
+      }
+    }
+  }
+  throw std::runtime_error("no time of day picks " + std::to_string(pick));
+}
 
 inline int OpenDescriptorCount() {
   int count = 0;
