@@ -41,7 +41,9 @@ int TextFile::Reset(platform::FileService& files) {
   files_ = &files;
   handle_ = opened.handle;
   position_ = filled_ = 0;
-  contentEnded_ = false;
+  contentEnded_ = metCtrlZ_ = false;
+  lastLineEnd_ = LineEnd::kEndOfContent;
+  lastLineLength_ = 0;
   return 0;
 }
 
@@ -67,7 +69,7 @@ bool TextFile::HasContent() {
   // A Ctrl+Z ends the content: what lies behind it is never read.
   if (auto* z = static_cast<const char*>(std::memchr(buffer_.data(), kCtrlZ, filled_))) {
     filled_ = static_cast<std::size_t>(z - buffer_.data());
-    contentEnded_ = true;
+    contentEnded_ = metCtrlZ_ = true;
   }
   if (read.count == 0) contentEnded_ = true;
   return filled_ > 0;
@@ -101,7 +103,12 @@ void TextFile::ReadLineInto(std::string* line) {
       endOfLine = true;
     }
   }
-  if (endOfLine && HasContent() && buffer_[position_] == kLineFeed) ++position_;
+  lastLineLength_ = copied;
+  lastLineEnd_ = endOfLine ? LineEnd::kCarriageReturn : LineEnd::kEndOfContent;
+  if (endOfLine && HasContent() && buffer_[position_] == kLineFeed) {
+    ++position_;
+    lastLineEnd_ = LineEnd::kCarriageReturnLineFeed;
+  }
 }
 
 // ---- The verse file's name and its count ----

@@ -56,6 +56,18 @@ class TextFile {
   bool IsOpen() const { return handle_ >= 0; }
   const std::string& Name() const { return name_; }
 
+  // What the reader leaves out, for the checker of verse files. How the last
+  // line read or skipped ended, and its length with the characters skipped
+  // behind kMaxLineLength.
+  enum class LineEnd { kCarriageReturn, kCarriageReturnLineFeed, kEndOfContent };
+  LineEnd LastLineEnd() const { return lastLineEnd_; }
+  std::uint64_t LastLineLength() const { return lastLineLength_; }
+  // True when no character of the content is left; reads ahead as ReadLine
+  // does, raising platform::InOutError when that read fails.
+  bool AtEndOfContent() { return !HasContent(); }
+  // True once the reader has read the Ctrl+Z at which the content ends.
+  bool MetCtrlZ() const { return metCtrlZ_; }
+
  private:
   // Makes the buffer hold unread content; false at the end of the content.
   bool HasContent();
@@ -68,6 +80,9 @@ class TextFile {
   std::size_t position_ = 0;
   std::size_t filled_ = 0;
   bool contentEnded_ = false;
+  bool metCtrlZ_ = false;
+  LineEnd lastLineEnd_ = LineEnd::kEndOfContent;
+  std::uint64_t lastLineLength_ = 0;
   std::array<char, kBufferCapacity> buffer_;
 };
 

@@ -124,6 +124,9 @@ Application::Application(const char* programName) {
   instance_ = this;
   QApplication::setQuitOnLastWindowClosed(false);
   QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+  // The layouts' sans serif is narrow, nearer Liberation Sans than the
+  // DejaVu Sans that fontconfig would pick: its labels keep their widths.
+  QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
   QApplication::setPalette(DesignPalette());
   QApplication::setWindowIcon(QIcon(QStringLiteral(":/MAINICON.xpm")));
   QApplication::setApplicationName(ModuleFileName());

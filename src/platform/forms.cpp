@@ -103,6 +103,7 @@ void TForm::setVisible(bool visible) {
   if (visible && !placed_) {
     placed_ = true;
     if (position_ == poScreenCenter) {
+      winId();  // a frame the platform knows before the first showing counts too
       const QRect screen =
           (this->screen() ? this->screen() : QApplication::primaryScreen())->geometry();
       const QSize frame = frameGeometry().size();
@@ -142,15 +143,19 @@ void TForm::Show() {
 void TForm::Close() { close(); }
 
 void TForm::closeEvent(QCloseEvent* event) {
-  event->accept();
   Application* application = Application::Instance();
   if (application && application->MainForm() == this) {
+    event->accept();
     application->Terminate();
     return;
   }
-  // Hidden, not destroyed; the main window takes over if this one was active.
-  if (isActiveWindow() && application && application->MainForm() &&
-      application->MainForm()->isVisible()) {
+  // Hidden, not destroyed: an accepted close would make Qt give up the
+  // system window too, and the form would come back as another window.
+  // The main window takes over if this one was active.
+  event->ignore();
+  const bool wasActive = isActiveWindow();
+  hide();
+  if (wasActive && application && application->MainForm() && application->MainForm()->isVisible()) {
     application->MainForm()->activateWindow();
   }
 }

@@ -1,0 +1,114 @@
+#!/usr/bin/env bash
+# Start-up benchmark: the time from starting the program to its main window
+# being mapped under a private Xvfb, and its peak resident memory, beside two
+# references measured in the same run, interleaved round by round:
+#   xmessage   showing a verse of the same length (an Xaw program)
+#   bare Qt    a bare Qt Widgets window of the same shape (bench/bare_window.cpp)
+# All three are started and watched by the same helper (bench/map_watch.cpp).
+#
+#   startup_bench.sh PROGRAM SAMPLE_VERSE_FILE BARE_WINDOW MAP_WATCH [ROUNDS]
+#
+# Prints the medians and the ratios of the program to the references. It
+# judges nothing: it fails only when something could not be measured.
+set -euo pipefail
+
+program=$(realpath "${1:?the program}")
+sample=$(realpath "${2:?the sample verse file}")
+bare=$(realpath "${3:?the bare Qt window}")
+watch=$(realpath "${4:?the map watcher}")
+rounds=${5:-15}
+settle_ms=300  # the run after mapping (the first paint) before memory is read
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/lumevaw-bench.XXXXXX")
+xvfb_pid=''
+cleanup() {
+  local status=$?
+  if [ -n "$xvfb_pid" ]; then
+    kill -TERM "$xvfb_pid" 2>/dev/null || true
+    wait "$xvfb_pid" 2>/dev/null || true
+  fi
+  rm -rf "$work"
+  exit "$status"
+}
+trap cleanup EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
+
+unset QT_QPA_PLATFORM QT_SCALE_FACTOR QT_STYLE_OVERRIDE WAYLAND_DISPLAY
+export LC_ALL=C.UTF-8
+export XDG_RUNTIME_DIR="$work/runtime"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+
+# No reset when the last client leaves, which happens between any two runs:
+# while it resets the server refuses new clients.
+: >"$work/display"
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 200); do
+  grep -q '^[0-9]\+$' "$work/display" && break
+  sleep 0.05
+done
+grep -q '^[0-9]\+$' "$work/display" || { echo "Xvfb did not start: $(cat "$work/xvfb.log")" >&2; exit 1; }
+export DISPLAY=":$(head -n1 "$work/display")"
+
+mkdir "$work/program"
+cp "$program" "$work/program/LUMEVAW.EXE"
+cp "$sample" "$work/program/LUMEVAW.TXT"
+
+# The verse of median length, as the program shows it: the text, then the
+# reference (the first 24 characters of the line). Bytes of code page 1252,
+# which xmessage's default font shows as Latin-1.
+verse=$(tail -n +2 "$sample" | tr -d '\r' |
+  awk '{ ref = substr($0, 1, 24); sub(/ +$/, "", ref); print length($0) "\t" substr($0, 25) " " ref }' |
+  sort -n | awk -F'\t' '{ line[NR] = $2 } END { print line[int((NR + 1) / 2)] }')
+
+names=(program xmessage bare)
+run() {
+  case "$1" in
+    program) (cd "$work/program" && "$watch" "$settle_ms" ./LUMEVAW.EXE) ;;
+    xmessage) LC_ALL=C "$watch" "$settle_ms" xmessage -- "$verse" ;;
+    bare) "$watch" "$settle_ms" "$bare" ;;
+  esac
+}
+
+declare -A mapped_us hwm_kb
+measure() {
+  local name=$1 line
+  line=$(run "$name") || { echo "$name: not measured" >&2; exit 1; }
+  [[ "$line" =~ ^mapped_us=([0-9]+)\ hwm_kb=([0-9]+)\ exit=([0-9]+)$ ]] ||
+    { echo "$name: unexpected report: $line" >&2; exit 1; }
+  if [ "$name" = program ] && [ "${BASH_REMATCH[3]}" != 0 ]; then
+    echo "program: exit code ${BASH_REMATCH[3]} after SIGTERM, expected 0" >&2
+    exit 1
+  fi
+  mapped_us[$name]+="${BASH_REMATCH[1]} "
+  hwm_kb[$name]+="${BASH_REMATCH[2]} "
+}
+
+# One unmeasured round warms the caches (fonts, the loader, the disk).
+for name in "${names[@]}"; do run "$name" >/dev/null; done
+
+for round in $(seq "$rounds"); do
+  # Each round starts with another of the three, so none always goes first.
+  for i in 0 1 2; do
+    measure "${names[$(((round + i) % 3))]}"
+  done
+done
+
+median() { tr ' ' '\n' | grep . | sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+declare -A ms mb
+for name in "${names[@]}"; do
+  ms[$name]=$(median <<<"${mapped_us[$name]}" | awk '{ printf "%.1f", $1 / 1000 }')
+  mb[$name]=$(median <<<"${hwm_kb[$name]}" | awk '{ printf "%.1f", $1 / 1024 }')
+done
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
+
+echo "start-up under Xvfb, $rounds rounds, medians"
+printf '  %-10s %10s %14s\n' '' 'mapped ms' 'peak RSS MiB'
+for name in "${names[@]}"; do
+  printf '  %-10s %10s %14s\n' "$name" "${ms[$name]}" "${mb[$name]}"
+done
+echo "ratios (goal in brackets)"
+echo "  mapped, program / xmessage: $(ratio "${ms[program]}" "${ms[xmessage]}") (<= 1.00)"
+echo "  mapped, program / bare Qt:  $(ratio "${ms[program]}" "${ms[bare]}") (<= 1.15)"
+echo "  memory, program / bare Qt:  $(ratio "${mb[program]}" "${mb[bare]}") (<= 1.25)"

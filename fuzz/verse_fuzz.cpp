@@ -1,0 +1,383 @@
+// The fuzz target of the verse file: arbitrary bytes as LUMEVAW.TXT, picked
+// at an arbitrary time of day, served in arbitrary pieces, with a read or a
+// close refused now and then, and each result held against a plain model of
+// how the program reads its verse file.
+//
+// The input's first bytes choose the circumstances (see Circumstances); the
+// rest is the verse file. A broken expectation aborts with its reason.
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "T2_1_verse.h"
+#include "platform/errors.h"
+#include "platform/posix_services.h"
+
+namespace {
+
+[[noreturn]] void Broken(const char* expectation, int line) {
+  std::fprintf(stderr, "verse_fuzz.cpp:%d: expected %s\n", line, expectation);
+  std::abort();
+}
+#define EXPECT(condition) ((condition) ? (void)0 : Broken(#condition, __LINE__))
+
+// ---- The model: the verse file's rules, as a plain walk over the bytes ----
+
+constexpr std::size_t kLongestLine = 255;
+constexpr std::size_t kReference = 24;
+
+// The lines of the content: it ends at the first Ctrl+Z; a line ends at a
+// carriage return and takes one line feed right behind it along; only the
+// first 255 characters of a line are kept.
+std::vector<std::string> ModelLines(std::string_view bytes) {
+  std::vector<std::string> lines;
+  std::string line;
+  bool lineStarted = false;
+  for (std::size_t i = 0; i < bytes.size() && bytes[i] != '\x1a'; ++i) {
+    if (bytes[i] == '\r') {
+      lines.push_back(line);
+      line.clear();
+      lineStarted = false;
+      if (i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
+      continue;
+    }
+    lineStarted = true;
+    if (line.size() < kLongestLine) line += bytes[i];
+  }
+  if (lineStarted) lines.push_back(line);
+  return lines;
+}
+
+// Beyond the content every line reads as empty.
+std::string ModelLine(const std::vector<std::string>& lines, std::size_t index) {
+  return index < lines.size() ? lines[index] : std::string();
+}
+
+bool IsDigitOfBase(char c, int base) {
+  if (c >= '0' && c <= '9') return true;
+  return base == 16 && ((c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'));
+}
+
+// The count line: blanks, a sign, "$" for hexadecimal, digits and nothing
+// else; decimal values within 32-bit signed range, hexadecimal ones within
+// 32 bits, negated in two's complement by "-".
+std::optional<std::int32_t> ModelCount(std::string_view line) {
+  while (!line.empty() && line.front() == ' ') line.remove_prefix(1);
+  bool negative = false;
+  if (!line.empty() && (line.front() == '+' || line.front() == '-')) {
+    negative = line.front() == '-';
+    line.remove_prefix(1);
+  }
+  int base = 10;
+  if (!line.empty() && line.front() == '$') {
+    base = 16;
+    line.remove_prefix(1);
+  }
+  if (line.empty()) return std::nullopt;
+  for (char c : line) {
+    if (!IsDigitOfBase(c, base)) return std::nullopt;
+  }
+  std::uint64_t magnitude = 0;
+  auto [end, error] = std::from_chars(line.data(), line.data() + line.size(), magnitude, base);
+  if (error != std::errc() || end != line.data() + line.size()) return std::nullopt;
+  const std::uint64_t limit = base == 16 ? 0xFFFFFFFFu : negative ? 0x80000000u : 0x7FFFFFFFu;
+  if (magnitude > limit) return std::nullopt;
+  std::uint32_t bits = static_cast<std::uint32_t>(magnitude);
+  return static_cast<std::int32_t>(negative ? 0u - bits : bits);
+}
+
+// The generator: the time of day packed into the seed, one linear
+// congruential step, the step's 32 bits scaled to the count.
+struct ModelPick {
+  std::uint32_t state;
+  std::uint16_t index;
+};
+std::uint32_t ModelSeed(const platform::TimeOfDay& at) {
+  return (at.seconds << 24) | (at.hundredths << 16) | (at.hours << 8) | at.minutes;
+}
+ModelPick ModelRandomPick(const platform::TimeOfDay& at, std::uint16_t count) {
+  const std::uint32_t state = ModelSeed(at) * 134775813u + 1u;
+  return {state, static_cast<std::uint16_t>((std::uint64_t{state} * count) >> 32)};
+}
+
+// The text behind the reference, a blank, the reference; 255 characters at most.
+std::string ModelDisplay(std::string_view line) {
+  std::string text;
+  for (std::size_t i = kReference; i < line.size(); ++i) text += line[i];
+  text += ' ';
+  for (std::size_t i = 0; i < line.size() && i < kReference; ++i) text += line[i];
+  if (text.size() > kLongestLine) text.erase(kLongestLine);
+  return text;
+}
+
+// ---- The circumstances of one run ----
+
+enum class Source {
+  kMemory,      // served from memory, in pieces
+  kRealFile,    // the real file service, on a file in memory
+  kMissing,     // the file cannot be opened
+  kReadFault,   // one read is refused
+  kCloseFault,  // the close is refused
+};
+
+struct Circumstances {
+  platform::TimeOfDay at;
+  std::size_t bufferSize;   // of the reader that is driven line by line
+  Source source;
+  unsigned pieceLimit;      // most bytes one read gives; 0: as many as asked
+  int refusedRead;          // the read (from 1) that is refused
+  int errorCode;            // of the refused read or close
+  std::uint8_t skipPattern; // which lines the line-by-line reader skips
+};
+
+constexpr std::size_t kHeaderSize = 8;
+
+Circumstances Decode(const std::uint8_t* h) {
+  Circumstances c;
+  c.at = {h[0] % 24u, h[1] % 60u, h[2] % 60u, h[3] % 100u};
+  const unsigned size = (h[4] << 8) | h[5];
+  // Mostly small buffers, so that every boundary is met; now and then the
+  // full one, or 0, which the reader takes as the full one too.
+  c.bufferSize = size >= 0xF000 ? TextFile::kBufferCapacity : size >= 0xE000 ? 0 : 1 + size % 300;
+  switch (h[6] % 16) {
+    case 0:
+      c.source = Source::kRealFile;
+      break;
+    case 1:
+      c.source = Source::kMissing;
+      break;
+    case 2:
+    case 3:
+      c.source = Source::kReadFault;
+      break;
+    case 4:
+      c.source = Source::kCloseFault;
+      break;
+    default:
+      c.source = Source::kMemory;
+  }
+  c.pieceLimit = h[7] >= 0xC0 ? 0 : 1 + h[7] % 64;
+  c.refusedRead = 1 + (h[6] >> 4) % 8;
+  static constexpr int kCodes[] = {5, 30, 101, 103, 2, 6, 21, 150};
+  c.errorCode = kCodes[h[7] % 8];
+  c.skipPattern = static_cast<std::uint8_t>(h[4] ^ h[7]);
+  return c;
+}
+
+// ---- The services ----
+
+// The verse file served from memory. Reads give pieces of varying length up
+// to the limit, so that lines, line ends and Ctrl+Z fall on every boundary.
+// Anything done with a handle that is not open aborts.
+class MemoryFiles final : public platform::FileService {
+ public:
+  static constexpr int kHandle = 7;
+
+  MemoryFiles(std::string_view bytes, const Circumstances& c) : bytes_(bytes), c_(c) {}
+
+  Opened OpenForReading(const std::string&) override {
+    EXPECT(!open_);
+    ++opens_;
+    if (c_.source == Source::kMissing) return {-1, 2};
+    open_ = true;
+    offset_ = 0;
+    return {kHandle, 0};
+  }
+  Read ReadSome(int handle, char* buffer, std::size_t size) override {
+    EXPECT(open_ && handle == kHandle);
+    EXPECT(size >= 1 && size <= TextFile::kBufferCapacity);
+    ++reads_;
+    if (c_.source == Source::kReadFault && reads_ == c_.refusedRead) return {0, c_.errorCode};
+    std::size_t piece = std::min(size, bytes_.size() - offset_);
+    if (c_.pieceLimit != 0) piece = std::min<std::size_t>(piece, 1 + (reads_ * 7u) % c_.pieceLimit);
+    std::copy_n(bytes_.begin() + offset_, piece, buffer);
+    offset_ += piece;
+    return {piece, 0};
+  }
+  int Close(int handle) override {
+    EXPECT(open_ && handle == kHandle);
+    open_ = false;
+    return c_.source == Source::kCloseFault ? c_.errorCode : 0;
+  }
+
+  bool IsOpen() const { return open_; }
+  int Reads() const { return reads_; }
+  int Opens() const { return opens_; }
+
+ private:
+  std::string_view bytes_;
+  const Circumstances& c_;
+  bool open_ = false;
+  std::size_t offset_ = 0;
+  int reads_ = 0;
+  int opens_ = 0;
+};
+
+// The verse file as a real file, kept in memory: a memory file reopened by
+// its /proc name goes through every system call the program makes.
+class RealFile {
+ public:
+  RealFile() : fd_(::memfd_create("LUMEVAW.TXT", MFD_CLOEXEC)) { EXPECT(fd_ >= 0); }
+  std::string Hold(std::string_view bytes) {
+    EXPECT(::ftruncate(fd_, 0) == 0);
+    for (std::size_t done = 0; done < bytes.size();) {
+      ssize_t n = ::pwrite(fd_, bytes.data() + done, bytes.size() - done, done);
+      EXPECT(n > 0);
+      done += static_cast<std::size_t>(n);
+    }
+    return "/proc/self/fd/" + std::to_string(fd_);
+  }
+
+ private:
+  int fd_;
+};
+
+class PinnedClock final : public platform::Clock {
+ public:
+  explicit PinnedClock(const platform::TimeOfDay& at) : at_(at) {}
+  platform::TimeOfDay Now() override { return at_; }
+
+ private:
+  platform::TimeOfDay at_;
+};
+
+class RecordingWarnings final : public platform::WarningBox {
+ public:
+  std::vector<std::string> shown;
+  void Show(const std::string& text, const std::string& caption) override {
+    EXPECT(caption == kWarningCaption);
+    shown.push_back(text);
+  }
+};
+
+// The lowest free descriptor: it comes back the same when nothing was left open.
+int LowestFreeDescriptor() {
+  int fd = ::dup(0);
+  EXPECT(fd >= 0);
+  ::close(fd);
+  return fd;
+}
+
+// ---- The checks ----
+
+void CheckDisplayText(std::string_view line) {
+  const std::string text = DisplayText(line);
+  EXPECT(text.size() <= kMaxLineLength);
+  EXPECT(text == ModelDisplay(line));
+}
+
+// A pick as the main window makes it: seed, open, read, show.
+void CheckPick(std::string_view bytes, const Circumstances& c) {
+  static RealFile realFile;
+  MemoryFiles memory(bytes, c);
+  platform::PosixFileService posix;
+  PinnedClock clock(c.at);
+  RecordingWarnings warnings;
+  const bool real = c.source == Source::kRealFile;
+  SetVerseServices({real ? static_cast<platform::FileService*>(&posix) : &memory, &clock,
+                    &warnings, nullptr});
+  VerseFileName = real ? realFile.Hold(bytes) : "LUMEVAW.TXT";
+  VerseLine = "the verse shown before";
+  const int freeDescriptor = LowestFreeDescriptor();
+
+  const auto lines = ModelLines(bytes);
+  const auto count = ModelCount(ModelLine(lines, 0));
+  const auto pick = ModelRandomPick(c.at, count ? static_cast<std::uint16_t>(*count) : 0);
+  const std::string verseLine = count ? ModelLine(lines, 1u + pick.index) : ModelLine(lines, 0);
+  const std::vector<std::string> expectedWarnings =
+      count ? std::vector<std::string>{} : std::vector<std::string>{kFormatWarning};
+
+  // The count parser agrees with the model on every first line.
+  EXPECT(ParseCount(ModelLine(lines, 0)) == count);
+
+  SeedRandomFromClock();
+  if (!OpenVerseFile()) {
+    EXPECT(c.source == Source::kMissing);
+    EXPECT(warnings.shown == std::vector<std::string>{kMissingFileWarning});
+    EXPECT(VerseLine == "the verse shown before");
+    EXPECT(memory.Reads() == 0);
+    EXPECT(!VerseFile.IsOpen());
+    return;
+  }
+  EXPECT(c.source != Source::kMissing);
+  EXPECT(warnings.shown.empty());
+
+  std::optional<int> raised;
+  try {
+    ReadRandomVerse();
+  } catch (const platform::InOutError& error) {
+    raised = error.ErrorCode();
+    EXPECT(error.what() == platform::InOutErrorMessage(error.ErrorCode()));
+  }
+  EXPECT(!VerseFile.IsOpen());
+  EXPECT(!memory.IsOpen());
+  EXPECT(memory.Opens() <= 1);
+  EXPECT(LowestFreeDescriptor() == freeDescriptor);
+  // Every read but the last gives at least one byte: no reading in circles.
+  EXPECT(static_cast<std::size_t>(memory.Reads()) <= bytes.size() + 1);
+
+  const bool readRefused = c.source == Source::kReadFault && memory.Reads() >= c.refusedRead;
+  if (readRefused) {
+    // The refused read ends the pick; no warning comes, whatever was read.
+    EXPECT(raised == c.errorCode);
+    EXPECT(warnings.shown.empty());
+  } else {
+    EXPECT(c.source != Source::kReadFault || c.refusedRead > 1);
+    EXPECT(raised == (c.source == Source::kCloseFault ? std::optional<int>(c.errorCode)
+                                                      : std::nullopt));
+    EXPECT(warnings.shown == expectedWarnings);
+    EXPECT(VerseLine == verseLine);
+    EXPECT(RandomState == (count ? pick.state : ModelSeed(c.at)));
+  }
+  EXPECT(VerseLine.size() <= kMaxLineLength);
+  CheckDisplayText(VerseLine);
+}
+
+// The reader driven line by line through a buffer of the chosen size,
+// skipping some lines and reading the others, a little beyond the content.
+void CheckReader(std::string_view bytes, const Circumstances& c) {
+  Circumstances served = c;
+  served.source = Source::kMemory;
+  MemoryFiles memory(bytes, served);
+  TextFile file(c.bufferSize);
+  file.Assign("LUMEVAW.TXT");
+  EXPECT(file.Reset(memory) == 0);
+  const auto lines = ModelLines(bytes);
+  for (std::size_t i = 0; i < lines.size() + 3; ++i) {
+    if ((c.skipPattern >> (i % 8)) & 1) {
+      file.SkipLine();
+    } else {
+      EXPECT(file.ReadLine() == ModelLine(lines, i));
+    }
+  }
+  file.Close();
+  EXPECT(!file.IsOpen() && !memory.IsOpen());
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  std::uint8_t header[kHeaderSize] = {};
+  std::memcpy(header, data, std::min(size, kHeaderSize));
+  const Circumstances c = Decode(header);
+  const std::string_view bytes =
+      size > kHeaderSize ? std::string_view(reinterpret_cast<const char*>(data) + kHeaderSize,
+                                            size - kHeaderSize)
+                         : std::string_view();
+  CheckPick(bytes, c);
+  CheckReader(bytes, c);
+  // The display rule holds for any text, not only for lines the reader gives.
+  CheckDisplayText(bytes.substr(0, 2 * kMaxLineLength));
+  return 0;
+}

@@ -1,0 +1,186 @@
+// The command line of the checker.
+#include "checker/command.h"
+
+#include <filesystem>
+
+#include "checker/cp1252_text.h"
+#include "checker/fix.h"
+#include "platform/posix_services.h"
+
+#ifndef LUMEVAW_VERSION
+#define LUMEVAW_VERSION "?"
+#endif
+
+namespace checker {
+
+namespace {
+
+constexpr char kName[] = "lumevaw-check";
+
+constexpr char kHelp[] =
+    R"(Uso: lumevaw-check [ARQUIVO]
+     lumevaw-check --fix [--force] ARQUIVO CÓPIA
+
+Verifica o arquivo de versos do Lumeva For Windows como o próprio programa o
+lê, e diz, linha por linha, o que ele não mostraria como foi escrito. Sem
+ARQUIVO, verifica o LUMEVAW.TXT da pasta do lumevaw-check (a do LUMEVAW.EXE).
+
+Opções:
+  --fix      escreve em CÓPIA uma cópia corrigida de ARQUIVO, que não é
+             tocado: UTF-8 convertido para o código 1252, fins de linha CR LF,
+             marca BOM removida, contagem igual ao número de versos
+  --force    com --fix, escreve por cima de uma CÓPIA que já existe
+  --help     mostra esta ajuda
+  --version  mostra a versão
+
+O arquivo de versos: código 1252 (Windows ocidental), fins de linha CR LF. A
+primeira linha tem o número de versos; cada linha seguinte, um verso: a
+referência nas colunas 1 a 24 (completada com espaços) e o texto a partir da
+25. Uma linha termina num CR; um LF sozinho não termina a linha. Só os 255
+primeiros caracteres de uma linha são lidos, e nada depois de um Ctrl+Z.
+
+Códigos de saída:
+  0  tudo certo: o programa mostra todos os versos como foram escritos
+     (com --fix: a cópia foi escrita)
+  1  há problemas no arquivo (com --fix: nada foi escrito, pois a CÓPIA já
+     existe ou o arquivo tem algo que o --fix não corrige)
+  2  o arquivo não pôde ser lido (com --fix: ou a CÓPIA não pôde ser
+     escrita), ou os argumentos estão errados
+)";
+
+struct Arguments {
+  bool help = false, version = false, fix = false, force = false;
+  std::vector<std::string> files;
+  std::string error;
+};
+
+Arguments Parse(const std::vector<std::string>& args) {
+  Arguments parsed;
+  bool optionsEnded = false;
+  for (const std::string& arg : args) {
+    if (optionsEnded || arg.empty() || arg[0] != '-' || arg == "-") {
+      parsed.files.push_back(arg);
+    } else if (arg == "--") {
+      optionsEnded = true;
+    } else if (arg == "--help" || arg == "-h") {
+      parsed.help = true;
+    } else if (arg == "--version") {
+      parsed.version = true;
+    } else if (arg == "--fix") {
+      parsed.fix = true;
+    } else if (arg == "--force") {
+      parsed.force = true;
+    } else if (parsed.error.empty()) {
+      parsed.error = "opção desconhecida: " + ShowPath(arg);
+    }
+  }
+  if (!parsed.error.empty()) return parsed;
+  if (parsed.fix && parsed.files.size() != 2) {
+    parsed.error = "--fix precisa de dois nomes: o ARQUIVO e a CÓPIA";
+  } else if (!parsed.fix && parsed.force) {
+    parsed.error = "--force só vale com --fix";
+  } else if (!parsed.fix && parsed.files.size() > 1) {
+    parsed.error = "só um ARQUIVO por vez";
+  }
+  return parsed;
+}
+
+std::string Plural(std::uint64_t n, const std::string& one, const std::string& many) {
+  return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+std::string CountSummary(const CheckReport& report) {
+  std::string summary = "linha 1: contagem válida «" + ShowCp1252(report.countLine) +
+                        "»: N = " + std::to_string(report.count) + "; o arquivo tem " +
+                        Plural(report.verses, "verso", "versos");
+  return summary + "\n";
+}
+
+std::string Verdict(const CheckReport& report) {
+  if (report.findings.empty()) {
+    return report.verses == 1
+               ? "Tudo certo: o programa mostra o único verso como foi escrito.\n"
+               : "Tudo certo: o programa mostra os " + std::to_string(report.verses) +
+                     " versos como foram escritos.\n";
+  }
+  return "Há " + Plural(report.findings.size(), "aviso", "avisos") +
+         ": nem todos os versos aparecem como foram escritos.\n";
+}
+
+int Check(const std::string& path, std::ostream& out, std::ostream& err) {
+  platform::PosixFileService files;
+  const CheckReport report = CheckVerseFile(path, files);
+  if (!report.readable && report.lines == 0) {
+    err << kName << ": " << ShowPath(path) << ": " << report.error << "\n";
+    return report.ExitCode();
+  }
+  out << FormatReport(report);
+  if (!report.readable) {
+    err << kName << ": " << ShowPath(path) << ": " << report.error << "\n";
+  } else {
+    out << Verdict(report);
+  }
+  return report.ExitCode();
+}
+
+int Fix(const std::string& file, const std::string& copy, bool force, std::ostream& out,
+        std::ostream& err) {
+  platform::PosixFileService files;
+  const FixOutcome outcome = FixVerseFile(file, copy, force, files);
+  if (outcome.exitCode != 0) {
+    err << kName << ": " << outcome.error << "\n"
+        << kName << ": nada foi escrito em " << ShowPath(copy) << "\n";
+    return outcome.exitCode;
+  }
+  out << "Cópia corrigida escrita em " << ShowPath(copy) << ", com "
+      << Plural(outcome.fixed.verses, "verso", "versos") << ":\n";
+  if (outcome.fixed.changes.empty()) out << "  - nada precisou ser mudado\n";
+  for (const std::string& change : outcome.fixed.changes) out << "  - " << change << "\n";
+
+  const CheckReport after = CheckVerseFile(copy, files);
+  if (after.ExitCode() != 0) {
+    out << "O que o --fix não corrige, na cópia:\n";
+    for (const Finding& finding : after.findings) {
+      out << "linha " << finding.line << ": " << finding.message << "\n";
+    }
+  }
+  return 0;
+}
+
+}  // namespace
+
+std::string DefaultVerseFile() {
+  const std::filesystem::path program(platform::ProgramPath());
+  if (program.empty()) return "LUMEVAW.TXT";
+  return (program.parent_path() / "LUMEVAW.TXT").string();
+}
+
+std::string FormatReport(const CheckReport& report) {
+  std::string text = "Arquivo: " + ShowPath(report.path) + "\n";
+  if (report.countValue) text += CountSummary(report);
+  for (const Finding& finding : report.findings) {
+    text += "linha " + std::to_string(finding.line) + ": " + finding.message + "\n";
+  }
+  return text;
+}
+
+int RunCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  const Arguments parsed = Parse(args);
+  if (parsed.help) {
+    out << kHelp;
+    return 0;
+  }
+  if (parsed.version) {
+    out << kName << " (Lumeva For Windows) " << LUMEVAW_VERSION << "\n";
+    return 0;
+  }
+  if (!parsed.error.empty()) {
+    err << kName << ": " << parsed.error << "\n"
+        << "Use \"" << kName << " --help\" para ver como usar.\n";
+    return 2;
+  }
+  if (parsed.fix) return Fix(parsed.files[0], parsed.files[1], parsed.force, out, err);
+  return Check(parsed.files.empty() ? DefaultVerseFile() : parsed.files[0], out, err);
+}
+
+}  // namespace checker

@@ -1,0 +1,39 @@
+// Code page 1252 for the checker: its characters in Unicode and back, the
+// UTF-8 sequences a hand-kept file may hold, and bytes shown safely on a
+// UTF-8 terminal.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/code_page_1252.h"
+
+namespace checker {
+
+using platform::Cp1252ToUnicode;
+using platform::IsUndefinedInCp1252;
+using platform::UnicodeToCp1252;
+
+// A well-formed UTF-8 sequence of two to four bytes.
+struct Utf8Sequence {
+  char32_t character = 0;
+  std::size_t length = 0;
+};
+std::optional<Utf8Sequence> Utf8SequenceAt(std::string_view bytes, std::size_t at);
+void AppendUtf8(std::string* text, char32_t character);
+
+// Code page 1252 bytes as the program shows them, written in UTF-8 for the
+// terminal: control characters and undefined bytes become \xNN (\r \n \t by
+// name); at most maxCharacters, then "…".
+std::string ShowCp1252(std::string_view bytes, std::size_t maxCharacters = 60);
+// A file name's bytes: UTF-8 as it is, control characters, direction marks
+// and bytes that are no UTF-8 escaped.
+std::string ShowPath(std::string_view path);
+// "C3 A9"
+std::string HexBytes(std::string_view bytes);
+// "U+2192"
+std::string CodePoint(char32_t character);
+
+}  // namespace checker

@@ -1,0 +1,80 @@
+// Error messages in Portuguese.
+#include "checker/file_errors.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "platform/errors.h"
+
+namespace checker {
+
+namespace {
+
+// stat() never opens the file, so it cannot block on a FIFO.
+std::string KindOfFile(const std::string& path) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) return {};
+  if (S_ISDIR(info.st_mode)) return "é uma pasta, não um arquivo";
+  if (S_ISFIFO(info.st_mode)) return "é um FIFO (pipe), não um arquivo comum";
+  if (S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode))
+    return "é um dispositivo, não um arquivo comum";
+  if (S_ISSOCK(info.st_mode)) return "é um socket, não um arquivo comum";
+  if (!S_ISREG(info.st_mode)) return "não é um arquivo comum";
+  return {};
+}
+
+}  // namespace
+
+std::string DescribeOpenFailure(const std::string& path, int dosCode) {
+  if (std::string kind = KindOfFile(path); !kind.empty()) return kind;
+  switch (dosCode) {
+    case 2:
+      return "o arquivo não existe";
+    case 3:
+      return "o caminho não serve: uma pasta dele não existe, não é pasta, ou o nome é longo "
+             "demais";
+    case 4:
+      return "há arquivos abertos demais";
+    case 5:
+      return "sem permissão para ler o arquivo";
+    default:
+      return "não foi possível abrir o arquivo (" + platform::InOutErrorMessage(dosCode) + ")";
+  }
+}
+
+std::string DescribeReadFailure(int dosCode) {
+  return "a leitura falhou (" + platform::InOutErrorMessage(dosCode) + ")";
+}
+
+std::string DescribeErrno(int errnoValue) {
+  switch (errnoValue) {
+    case ENOENT:
+      return "a pasta não existe";
+    case ENOTDIR:
+      return "uma parte do caminho não é pasta";
+    case EACCES:
+    case EPERM:
+      return "sem permissão";
+    case EROFS:
+      return "o sistema de arquivos é só de leitura";
+    case ENOSPC:
+    case EDQUOT:
+      return "o disco está cheio";
+    case EISDIR:
+      return "é uma pasta";
+    case EEXIST:
+      return "o arquivo já existe";
+    case ENAMETOOLONG:
+      return "o nome é longo demais";
+    case EXDEV:
+      return "está em outro sistema de arquivos";
+    case EIO:
+      return "erro de entrada e saída no disco";
+    default:
+      return std::strerror(errnoValue);
+  }
+}
+
+}  // namespace checker

@@ -1,0 +1,16 @@
+// Why a file cannot be opened, read or written, in Portuguese.
+#pragma once
+
+#include <string>
+
+namespace checker {
+
+// For a file that the program's file service would not open: dosCode is the
+// code it gave; the kind of the file (a folder, a FIFO, a device) is looked up.
+std::string DescribeOpenFailure(const std::string& path, int dosCode);
+// For a read that the file service refused.
+std::string DescribeReadFailure(int dosCode);
+// For a system call of the fix that failed.
+std::string DescribeErrno(int errnoValue);
+
+}  // namespace checker

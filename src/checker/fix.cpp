@@ -1,0 +1,274 @@
+// The corrected copy of a verse file.
+#include "checker/fix.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+
+#include "T2_1_verse.h"
+#include "checker/cp1252_text.h"
+#include "checker/encoding.h"
+#include "checker/file_errors.h"
+#include "checker/new_file.h"
+
+namespace checker {
+
+namespace {
+
+constexpr std::size_t kMixedLinesNamed = 10;
+
+std::string Number(std::uint64_t n) { return std::to_string(n); }
+
+std::string Plural(std::uint64_t n, const std::string& one, const std::string& many) {
+  return Number(n) + " " + (n == 1 ? one : many);
+}
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+bool IsBlankLine(std::string_view line) { return std::all_of(line.begin(), line.end(), IsBlank); }
+
+std::string_view Trim(std::string_view s) {
+  while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
+  while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
+  return s;
+}
+
+// The lines as their author meant them.
+struct AuthorLines {
+  std::vector<std::string_view> lines;
+  std::uint64_t lineFeedsAlone = 0, carriageReturnsAlone = 0;
+};
+
+AuthorLines SplitLines(std::string_view content) {
+  AuthorLines split;
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < content.size(); ++i) {
+    if (content[i] != '\r' && content[i] != '\n') continue;
+    split.lines.push_back(content.substr(start, i - start));
+    if (content[i] == '\n') {
+      ++split.lineFeedsAlone;
+    } else if (i + 1 < content.size() && content[i + 1] == '\n') {
+      ++i;
+    } else {
+      ++split.carriageReturnsAlone;
+    }
+    start = i + 1;
+  }
+  if (start < content.size()) split.lines.push_back(content.substr(start));
+  return split;
+}
+
+std::string Shown(char32_t character) {
+  std::string text;
+  AppendUtf8(&text, character);
+  return text;
+}
+
+class Fixer {
+ public:
+  std::variant<FixedFile, FixRefusal> Fix(std::string_view file) {
+    if (file.starts_with("\xFF\xFE") || file.starts_with("\xFE\xFF")) {
+      return FixRefusal{"o arquivo parece UTF-16 (começa com " + HexBytes(file.substr(0, 2)) +
+                        "), que o --fix não converte: salve-o como UTF-8 ou como código 1252 "
+                        "(\"ANSI\") e rode de novo"};
+    }
+    std::string_view content = CutAtCtrlZ(file);
+    if (content.starts_with(kByteOrderMark)) {
+      content.remove_prefix(kByteOrderMark.size());
+      Change("marca de ordem de bytes (BOM) do começo removida");
+    }
+    AuthorLines split = SplitLines(content);
+    if (split.lines.empty()) {
+      return FixRefusal{"o arquivo não tem nenhuma linha: nem contagem nem versos"};
+    }
+    if (auto refusal = CheckCountLine(split.lines.front())) return *refusal;
+    DropBlankLinesAtTheEnd(&split.lines);
+    const std::uint64_t verses = split.lines.size() - 1;
+    if (verses > 65535) {
+      return FixRefusal{"há " + Number(verses) +
+                        " versos, e o programa sorteia no máximo 65535: divida o arquivo"};
+    }
+    std::string body;
+    for (std::size_t i = 1; i < split.lines.size(); ++i) {
+      if (auto refusal = AppendVerseLine(i + 1, split.lines[i], &body)) return *refusal;
+    }
+    NoteLineEnds(split);
+    NoteConversions();
+    NoteCount(split.lines.front(), verses);
+    fixed_.verses = verses;
+    fixed_.bytes = Number(verses) + "\r\n" + body;
+    return std::move(fixed_);
+  }
+
+ private:
+  void Change(std::string text) { fixed_.changes.push_back(std::move(text)); }
+
+  std::string_view CutAtCtrlZ(std::string_view file) {
+    const std::size_t z = file.find('\x1a');
+    if (z == std::string_view::npos) return file;
+    const std::string_view behind = file.substr(z + 1);
+    const bool onlyBlanks = std::all_of(behind.begin(), behind.end(), [](char c) {
+      return IsBlank(c) || c == '\r' || c == '\n' || c == '\x1a';
+    });
+    if (onlyBlanks) {
+      Change("Ctrl+Z do fim removido");
+    } else {
+      Change("o que vinha depois do Ctrl+Z (" + Plural(behind.size(), "byte", "bytes") +
+             ") não foi copiado, pois o programa nunca o lê; se são versos, apague o Ctrl+Z "
+             "do arquivo e rode o --fix de novo");
+    }
+    return file.substr(0, z);
+  }
+
+  std::optional<FixRefusal> CheckCountLine(std::string_view line) const {
+    const std::string_view trimmed = Trim(line);
+    if (trimmed.empty() || ParseCount(trimmed)) return std::nullopt;
+    return FixRefusal{"a linha 1, «" + ShowCp1252(line) +
+                      "», não é a contagem: se é um verso, ponha antes dela uma linha com o "
+                      "número de versos; se é a contagem, corrija-a; depois rode de novo"};
+  }
+
+  void DropBlankLinesAtTheEnd(std::vector<std::string_view>* lines) {
+    std::uint64_t dropped = 0;
+    for (; lines->size() > 1 && IsBlankLine(lines->back()); ++dropped) lines->pop_back();
+    if (dropped > 0) {
+      Change(
+          Plural(dropped, "linha em branco do fim removida", "linhas em branco do fim removidas"));
+    }
+  }
+
+  std::optional<FixRefusal> AppendVerseLine(std::uint64_t lineNumber, std::string_view line,
+                                            std::string* body) {
+    const LineEncoding encoding = ClassifyLine(line);
+    if (encoding.IsUtf8()) {
+      auto converted = Utf8LineToCp1252(line);
+      if (auto* failed = std::get_if<Unconvertible>(&converted)) {
+        return FixRefusal{"linha " + Number(lineNumber) + ", coluna " + Number(failed->column) +
+                          ": «" + Shown(failed->character) + "» (" + CodePoint(failed->character) +
+                          ") não tem lugar no código 1252; troque-o no arquivo e rode de novo"};
+      }
+      *body += std::get<std::string>(converted);
+      ++convertedLines_;
+    } else {
+      if (encoding.sequences > 0 && mixedLines_.size() < kMixedLinesNamed) {
+        mixedLines_.push_back(lineNumber);
+      }
+      if (encoding.sequences > 0) ++mixedLineCount_;
+      *body += line;
+    }
+    *body += "\r\n";
+    return std::nullopt;
+  }
+
+  void NoteLineEnds(const AuthorLines& split) {
+    if (split.lineFeedsAlone > 0) {
+      Change(Plural(split.lineFeedsAlone, "fim de linha só com LF trocado",
+                    "fins de linha só com LF trocados") +
+             " por CR LF");
+    }
+    if (split.carriageReturnsAlone > 0) {
+      Change(Plural(split.carriageReturnsAlone, "fim de linha só com CR trocado",
+                    "fins de linha só com CR trocados") +
+             " por CR LF");
+    }
+  }
+
+  void NoteConversions() {
+    if (convertedLines_ > 0) {
+      Change(Plural(convertedLines_, "linha convertida", "linhas convertidas") +
+             " de UTF-8 para o código 1252");
+    }
+    if (mixedLineCount_ == 0) return;
+    std::string named;
+    for (std::uint64_t line : mixedLines_) named += (named.empty() ? "" : ", ") + Number(line);
+    if (mixedLineCount_ > mixedLines_.size()) named += " e outras";
+    Change("copiadas como estão, por misturarem UTF-8 e código 1252: " +
+           std::string(mixedLineCount_ == 1 ? "a linha " : "as linhas ") + named);
+  }
+
+  void NoteCount(std::string_view countLine, std::uint64_t verses) {
+    if (countLine == Number(verses)) return;
+    Change(Trim(countLine).empty()
+               ? "contagem posta: " + Number(verses)
+               : "contagem «" + ShowCp1252(countLine) + "» trocada por " + Number(verses));
+  }
+
+  FixedFile fixed_;
+  std::uint64_t convertedLines_ = 0, mixedLineCount_ = 0;
+  std::vector<std::uint64_t> mixedLines_;
+};
+
+struct ReadFile {
+  std::string bytes;
+  int exitCode = 0;
+  std::string error;
+};
+
+ReadFile ReadWhole(const std::string& path, platform::FileService& files) {
+  ReadFile result;
+  auto opened = files.OpenForReading(path);
+  if (opened.error != 0) return {{}, 2, DescribeOpenFailure(path, opened.error)};
+  std::string chunk(64 * 1024, '\0');
+  for (;;) {
+    auto read = files.ReadSome(opened.handle, chunk.data(), chunk.size());
+    if (read.error != 0) {
+      result = {{}, 2, DescribeReadFailure(read.error)};
+      break;
+    }
+    if (read.count == 0) break;
+    if (result.bytes.size() + read.count > kFixLimit) {
+      result = {{}, 1, "o arquivo passa de 64 MiB: não parece um arquivo de versos"};
+      break;
+    }
+    result.bytes.append(chunk.data(), read.count);
+  }
+  files.Close(opened.handle);
+  return result;
+}
+
+bool SameFile(const std::string& a, const std::string& b) {
+  struct stat first {
+  }, second{};
+  return ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 &&
+         first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
+bool Exists(const std::string& path) {
+  struct stat info {};
+  return ::lstat(path.c_str(), &info) == 0;
+}
+
+}  // namespace
+
+std::variant<FixedFile, FixRefusal> FixVerseBytes(std::string_view file) {
+  return Fixer().Fix(file);
+}
+
+FixOutcome FixVerseFile(const std::string& file, const std::string& out, bool replace,
+                        platform::FileService& files) {
+  ReadFile read = ReadWhole(file, files);
+  if (read.exitCode != 0)
+    return {read.exitCode, "não foi possível ler o arquivo: " + read.error, {}};
+  if (SameFile(file, out)) {
+    return {1, "a cópia corrigida não pode ser escrita sobre o próprio arquivo", {}};
+  }
+  if (!replace && Exists(out)) {
+    return {1, "a cópia já existe; para escrever por cima dela, use --force", {}};
+  }
+  auto fixed = FixVerseBytes(read.bytes);
+  if (auto* refusal = std::get_if<FixRefusal>(&fixed)) return {1, refusal->reason, {}};
+  FixedFile& copy = std::get<FixedFile>(fixed);
+  WriteResult written = WriteNewFile(out, copy.bytes, replace);
+  switch (written.outcome) {
+    case WriteResult::Outcome::kWritten:
+      return {0, {}, std::move(copy)};
+    case WriteResult::Outcome::kExists:
+      return {
+          1, "a cópia apareceu enquanto era escrita; para escrever por cima dela, use --force", {}};
+    case WriteResult::Outcome::kFailed:
+      break;
+  }
+  return {2, "não foi possível escrever a cópia: " + written.error, {}};
+}
+
+}  // namespace checker

@@ -1,0 +1,19 @@
+// lumevaw-check: checks, and on request corrects, the verse file of
+// Lumeva For Windows. See command.h.
+#include <exception>
+#include <iostream>
+#include <new>
+
+#include "checker/command.h"
+
+int main(int argc, char** argv) {
+  try {
+    return checker::RunCommand(std::vector<std::string>(argv + 1, argv + argc), std::cout,
+                               std::cerr);
+  } catch (const std::bad_alloc&) {
+    std::cerr << "lumevaw-check: memória insuficiente\n";
+  } catch (const std::exception& error) {
+    std::cerr << "lumevaw-check: erro inesperado: " << error.what() << "\n";
+  }
+  return 2;
+}

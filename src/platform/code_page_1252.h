@@ -1,0 +1,16 @@
+// The Windows Western code page, without Qt: the one table of its characters,
+// used where bytes become Unicode for the windows and by the checker.
+#pragma once
+
+#include <optional>
+
+namespace platform {
+
+// The five bytes that code page 1252 leaves undefined: 0x81 0x8D 0x8F 0x90 0x9D.
+bool IsUndefinedInCp1252(unsigned char byte);
+// The character of a code page 1252 byte; 0 for an undefined byte.
+char32_t Cp1252ToUnicode(unsigned char byte);
+// The code page 1252 byte of a character, when it has one there.
+std::optional<unsigned char> UnicodeToCp1252(char32_t character);
+
+}  // namespace platform

@@ -1,0 +1,38 @@
+// An image control showing an icon picture on its parent.
+#pragma once
+
+#include <QIcon>
+#include <QWidget>
+
+namespace platform {
+
+class TImage : public QWidget {
+  Q_OBJECT
+  Q_PROPERTY(QIcon Picture READ Picture WRITE setPicture)
+  Q_PROPERTY(bool Stretch READ Stretch WRITE setStretch)
+
+ public:
+  explicit TImage(QWidget* parent = nullptr);
+
+  QIcon Picture() const { return picture_; }
+  void setPicture(const QIcon& picture) {
+    picture_ = picture;
+    update();
+  }
+  // Stretching fits a bitmap to the control; an icon keeps its own size, so
+  // for the pictures the windows show it changes nothing.
+  bool Stretch() const { return stretch_; }
+  void setStretch(bool stretch) { stretch_ = stretch; }
+
+  // Where the icon is drawn: the system's icon size, from the top-left corner.
+  QRect PictureRect() const;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  QIcon picture_;
+  bool stretch_ = false;
+};
+
+}  // namespace platform

@@ -1,0 +1,110 @@
+// The label: its size, how it draws its text, and what it tells screen readers.
+#include "platform/label.h"
+
+#include <QAccessibleWidget>
+#include <QFontMetricsF>
+#include <QtMath>
+#include <QEvent>
+#include <QPainter>
+
+#include "platform/widget_fonts.h"
+
+namespace platform {
+
+namespace {
+
+// Screen readers meet a label as static text, named by what it shows.
+QAccessibleInterface* AccessibleLabel(const QString& className, QObject* object) {
+  auto* label = qobject_cast<TLabel*>(object);
+  if (!label || className != QLatin1String(TLabel::staticMetaObject.className())) return nullptr;
+  return new QAccessibleWidget(label, QAccessible::StaticText);
+}
+
+}  // namespace
+
+TLabel::TLabel(QWidget* parent) : QWidget(parent) {
+  [[maybe_unused]] static const bool accessible = [] {
+    QAccessible::installFactory(AccessibleLabel);
+    return true;
+  }();
+  AdjustBounds();
+}
+
+void TLabel::setCaption(const QString& caption) {
+  caption_ = caption;
+  CaptionChanged();
+}
+
+void TLabel::setAutoSize(bool autoSize) {
+  autoSize_ = autoSize;
+  AdjustBounds();
+}
+
+void TLabel::setShowAccelChar(bool show) {
+  showAccelChar_ = show;
+  CaptionChanged();
+}
+
+void TLabel::setTransparent(bool transparent) {
+  transparent_ = transparent;
+  update();
+}
+
+int TLabel::FontHeight() const { return platform::FontHeight(this); }
+void TLabel::setFontHeight(int height) { platform::SetFontHeight(this, height); }
+
+QColor TLabel::FontColor() const { return palette().color(QPalette::WindowText); }
+void TLabel::setFontColor(const QColor& color) {
+  QPalette p = palette();
+  p.setColor(QPalette::WindowText, color);
+  setPalette(p);
+}
+
+QString TLabel::DisplayedText() const {
+  if (!showAccelChar_) return caption_;
+  QString shown;
+  shown.reserve(caption_.size());
+  for (qsizetype i = 0; i < caption_.size(); ++i) {
+    if (caption_[i] == u'&') {
+      if (++i == caption_.size()) break;
+    }
+    shown += caption_[i];
+  }
+  return shown;
+}
+
+int TLabel::TextFlags() const {
+  return Qt::AlignLeft | Qt::AlignTop | Qt::TextExpandTabs |
+         (showAccelChar_ ? Qt::TextShowMnemonic : 0);
+}
+
+QSize TLabel::TextSize() const {
+  // Rounded up, so that the last partly covered pixel is not cut off.
+  const QFontMetricsF metrics(font());
+  return QSize(qCeil(metrics.horizontalAdvance(DisplayedText())), qCeil(metrics.height()));
+}
+
+void TLabel::AdjustBounds() {
+  if (autoSize_) resize(TextSize());
+}
+
+void TLabel::CaptionChanged() {
+  setAccessibleName(DisplayedText());
+  AdjustBounds();
+  update();
+}
+
+void TLabel::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::FontChange) AdjustBounds();
+  QWidget::changeEvent(event);
+}
+
+void TLabel::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  // The label's own colour is its parent's; the palette passes it down.
+  if (!transparent_) painter.fillRect(rect(), palette().color(QPalette::Window));
+  painter.setPen(FontColor());
+  painter.drawText(rect(), TextFlags(), caption_);
+}
+
+}  // namespace platform

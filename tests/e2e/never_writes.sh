@@ -1,0 +1,123 @@
+#!/usr/bin/env bash
+# The program never writes. Through start-up, several "Outro" presses, the
+# About dialog and the end, the verse file keeps its bytes and its time of
+# modification, nothing appears in or goes from the program's folder, and
+# the program opens nothing there for writing: strace sees every open and
+# every change of a name the program asks for.
+source "$(dirname "$0")/lib.sh" "$@"
+e2e_start_xvfb
+
+presses=5
+sobre='276 176'  # the middle of "Sobre" within the main window
+about_ok='150 253'  # the middle of OK within the About dialog
+
+e2e_place_program
+folder=$(realpath "$E2E_DIR/program")
+trace="$E2E_DIR/trace"
+
+# Everything of the folder that a write would change: names, kinds, sizes,
+# times of modification, inodes, and the bytes of each file.
+folder_state() {
+  (cd "$folder" && find . -printf '%p %y %s %T@ %i\n' | sort && find . -type f -exec md5sum {} + | sort)
+}
+before=$(folder_state)
+
+# LeakSanitizer cannot stop a process that strace traces; a sanitizer build
+# of the program leaves its leaks to the tests that run without strace.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+
+STRACE_PID=''
+never_writes_cleanup() {
+  local status=$?
+  set +e
+  e2e_end_pid "$E2E_PID"
+  E2E_PID=''
+  e2e_end_pid "$STRACE_PID"
+  (exit "$status")
+  e2e_cleanup
+}
+trap never_writes_cleanup EXIT
+
+# Started as e2e_start_program starts it, under strace; -y names the folder
+# of a descriptor that an *at call is relative to.
+(cd "$folder" && exec env --default-signal=INT,QUIT strace -f -qq -y -o "$trace" \
+  -e trace=open,openat,creat,rename,renameat,renameat2,unlink,unlinkat,mkdir,mkdirat,truncate,link,linkat,symlink,symlinkat \
+  ./LUMEVAW.EXE) >"$E2E_DIR/stdout" 2>"$E2E_DIR/stderr" </dev/null &
+STRACE_PID=$!
+
+# The program is strace's child; its windows carry its own PID.
+for _ in $(seq $((E2E_WAIT * 20))); do
+  E2E_PID=$(cat "/proc/$STRACE_PID/task/$STRACE_PID/children" 2>/dev/null | awk '{ print $1 }')
+  [ -n "$E2E_PID" ] && break
+  kill -0 "$STRACE_PID" 2>/dev/null || fail "strace ended: $(cat "$E2E_DIR/stderr")"
+  sleep 0.05
+done
+[ -n "$E2E_PID" ] || fail "strace started no program"
+
+window=$(e2e_wait_window "$E2E_TITLE")
+for _ in $(seq "$presses"); do
+  e2e_key "$window" o
+  sleep 0.1
+done
+e2e_expect_running 0 "after $presses presses of o"
+
+xdotool windowfocus --sync "$window" mousemove --window "$window" --sync $sobre click 1
+about=$(e2e_wait_window About)
+xdotool windowfocus --sync "$about" mousemove --window "$about" --sync $about_ok click 1
+e2e_wait_unmapped "$about"
+pass "start-up, $presses presses of o, the About dialog opened and closed"
+
+e2e_key "$window" s
+for _ in $(seq $((E2E_WAIT * 20))); do
+  kill -0 "$STRACE_PID" 2>/dev/null || break
+  sleep 0.05
+done
+rc=0
+wait "$STRACE_PID" || rc=$?  # strace ends with its program's exit code
+STRACE_PID=''
+E2E_PID=''
+[ "$rc" = 0 ] || fail "the program ended with exit code $rc"
+pass "s ends the program with exit code 0"
+
+after=$(folder_state)
+[ "$after" = "$before" ] || fail "the program's folder changed:
+$(diff <(echo "$before") <(echo "$after"))"
+pass "the verse file keeps its bytes and its time, the folder its contents"
+
+# The path a traced call names, made absolute: relative to the program's
+# working folder (its own), or to the folder of the descriptor (-y).
+absolute() {
+  local base=$1 path=$2
+  case "$path" in
+    /*) echo "$path" ;;
+    *) echo "$base/$path" ;;
+  esac
+}
+
+# The trace must have seen the picks, or it proves nothing.
+picks=$(grep -cE "open(at)?\((AT_FDCWD, )?\"[^\"]*LUMEVAW\.TXT\", O_RDONLY" "$trace" || true)
+[ "$picks" -ge $((presses + 1)) ] ||
+  fail "strace saw $picks opens of LUMEVAW.TXT for reading, expected at least $((presses + 1))"
+
+writes=''
+while IFS= read -r line; do
+  [[ $line =~ ^[0-9]+\ +([a-z0-9]+)\((.*)$ ]] || continue
+  call=${BASH_REMATCH[1]} arguments=${BASH_REMATCH[2]}
+  case "$call" in
+    open | openat)
+      [[ $arguments =~ O_WRONLY|O_RDWR|O_CREAT|O_TRUNC|O_APPEND ]] || continue ;;
+  esac
+  base=$folder
+  [[ $arguments =~ ^[0-9]+\<([^>]*)\>, ]] && base=${BASH_REMATCH[1]}
+  rest=$arguments
+  while [[ $rest =~ \"([^\"]*)\"(.*)$ ]]; do
+    path=$(absolute "$base" "${BASH_REMATCH[1]}")
+    rest=${BASH_REMATCH[2]}
+    case "$path" in
+      "$folder" | "$folder"/*) writes+="$line"$'\n' ;;
+    esac
+  done
+done <"$trace"
+[ -z "$writes" ] || fail "the program asked to write in its folder:
+$writes"
+pass "strace saw $picks reads of the verse file and no open for writing in the folder"
