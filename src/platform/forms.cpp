@@ -104,11 +104,8 @@ void TForm::setVisible(bool visible) {
     placed_ = true;
     if (position_ == poScreenCenter) {
       winId();  // a frame the platform knows before the first showing counts too
-      const QRect screen =
-          (this->screen() ? this->screen() : QApplication::primaryScreen())->geometry();
-      const QSize frame = frameGeometry().size();
-      move(screen.x() + (screen.width() - frame.width()) / 2,
-           screen.y() + (screen.height() - frame.height()) / 2);
+      CentreOnScreen();
+      centreOnFrame_ = frameGeometry().size() == size();
     }
   }
   QWidget::setVisible(visible);
@@ -116,6 +113,24 @@ void TForm::setVisible(bool visible) {
     focused_ = true;
     FocusFirstControl();
   }
+}
+
+void TForm::CentreOnScreen() {
+  const QRect screen =
+      (this->screen() ? this->screen() : QApplication::primaryScreen())->geometry();
+  const QSize frame = frameGeometry().size();
+  move(screen.x() + (screen.width() - frame.width()) / 2,
+       screen.y() + (screen.height() - frame.height()) / 2);
+}
+
+bool TForm::event(QEvent* event) {
+  // A window manager tells the size of its frame only once the window is up:
+  // by its first activation at the latest.
+  if (centreOnFrame_ && event->type() == QEvent::WindowActivate) {
+    centreOnFrame_ = false;
+    if (frameGeometry().size() != size()) CentreOnScreen();
+  }
+  return QWidget::event(event);
 }
 
 void TForm::FocusFirstControl() {

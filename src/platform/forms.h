@@ -70,6 +70,7 @@ class TForm : public QWidget {
 
   void setVisible(bool visible) override;
   void closeEvent(QCloseEvent* event) override;
+  bool event(QEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -79,6 +80,8 @@ class TForm : public QWidget {
   bool MoveFocusAmongControls(QWidget* focus, bool forward);
   TBitBtn* DefaultButton() const;
   void FocusFirstControl();
+  // Centres the window by its outer size, frame and title bar included.
+  void CentreOnScreen();
   void ChainTabOrder(const QWidget* container, QWidget*& previous);
 
   TFormBorderStyle borderStyle_ = bsSizeable;
@@ -86,6 +89,7 @@ class TForm : public QWidget {
   QString activeControl_;
   int modalResult_ = 0;
   bool placed_ = false;
+  bool centreOnFrame_ = false;
   bool focused_ = false;
 };
 

@@ -2,10 +2,10 @@
 #include "platform/label.h"
 
 #include <QAccessibleWidget>
-#include <QFontMetricsF>
-#include <QtMath>
 #include <QEvent>
+#include <QFontMetricsF>
 #include <QPainter>
+#include <QtMath>
 
 #include "platform/widget_fonts.h"
 

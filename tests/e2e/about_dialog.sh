@@ -124,6 +124,24 @@ stacked_over() {
     $1 == a { pa = NR } $1 == b { pb = NR } END { exit !(pa && pb && pa < pb) }'
 }
 
+# Whether the window's outer frame, title bar included, lies centred on the
+# screen (to the pixel: odd differences round either way).
+frame_centred() {
+  local l r t b x y w h dx dy
+  read -r l r t b < <(xprop -id "$1" -notype _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
+  read -r x y w h < <(placement "$1")
+  dx=$((x - l - (1024 - w - l - r) / 2))
+  dy=$((y - t - (768 - h - t - b) / 2))
+  [ "${dx#-}" -le 1 ] && [ "${dy#-}" -le 1 ]
+}
+wait_centred() {
+  for _ in $(seq $((wait_s * 20))); do
+    frame_centred "$1" && return 0
+    sleep 0.05
+  done
+  fail "$2: the window is at $(placement "$1") with the frame $(xprop -id "$1" _NET_FRAME_EXTENTS)"
+}
+
 click() { xdotool mousemove --sync --window "$1" "$2" "$3" click 1; }
 sobre() { click "$main" 276 176; }  # the button's centre: 232,160 + 89x33 / 2
 sair() { click "$main" 372 176; }   # 328,160 + 89x33 / 2
@@ -235,9 +253,12 @@ pass "Sair with the dialog open ends the program with exit code 0, the dialog wi
 
 start_wm
 start_program
+wait_centred "$main" "the main window under a window manager"
 sobre
 about=$(wait_window About)
 wait_active "$about" "Sobre under a window manager"
+wait_centred "$about" "the dialog under a window manager"
+pass "under a window manager both windows are centred with their frames"
 click "$main" 50 170  # the main window's own face, below its panel
 wait_active "$main" "a click on the main window"
 wm_stacked_over "$main" "$about" || fail "the active main window stays behind the dialog"
