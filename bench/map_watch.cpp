@@ -13,6 +13,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <xcb/xcb.h>
@@ -51,14 +52,15 @@ long PeakResidentKb(pid_t pid) {
 bool WaitForMap(xcb_connection_t* x, Clock::time_point deadline) {
   pollfd watched{xcb_get_file_descriptor(x), POLLIN, 0};
   for (;;) {
-    while (std::unique_ptr<xcb_generic_event_t, decltype(&std::free)> event{
-               xcb_poll_for_event(x), &std::free}) {
+    while (xcb_generic_event_t* raw = xcb_poll_for_event(x)) {
+      std::unique_ptr<xcb_generic_event_t, decltype(&std::free)> event{raw, &std::free};
       if ((event->response_type & 0x7f) != XCB_MAP_NOTIFY) continue;
       auto* map = reinterpret_cast<xcb_map_notify_event_t*>(event.get());
       if (!map->override_redirect) return true;
     }
     if (xcb_connection_has_error(x)) return false;
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
     if (left.count() <= 0) return false;
     if (::poll(&watched, 1, static_cast<int>(left.count())) < 0 && errno != EINTR) return false;
   }
@@ -93,6 +95,7 @@ int main(int argc, char** argv) {
   const pid_t pid = ::fork();
   if (pid < 0) Die("fork failed");
   if (pid == 0) {
+    ::prctl(PR_SET_PDEATHSIG, SIGTERM);  // goes when the watcher goes
     ::execvp(argv[2], argv + 2);
     std::perror("map_watch: exec");
     ::_exit(127);

@@ -16,7 +16,7 @@ program=$(realpath "${1:?the program}")
 sample=$(realpath "${2:?the sample verse file}")
 bare=$(realpath "${3:?the bare Qt window}")
 watch=$(realpath "${4:?the map watcher}")
-rounds=${5:-15}
+rounds=${5:-21}
 settle_ms=300  # the run after mapping (the first paint) before memory is read
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/lumevaw-bench.XXXXXX")
@@ -42,14 +42,15 @@ mkdir -m 700 "$XDG_RUNTIME_DIR"
 # No reset when the last client leaves, which happens between any two runs:
 # while it resets the server refuses new clients.
 : >"$work/display"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+setpriv --pdeathsig TERM Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$work/display" >"$work/xvfb.log" 2>&1 &
 xvfb_pid=$!
 for _ in $(seq 200); do
   grep -q '^[0-9]\+$' "$work/display" && break
   sleep 0.05
 done
 grep -q '^[0-9]\+$' "$work/display" || { echo "Xvfb did not start: $(cat "$work/xvfb.log")" >&2; exit 1; }
-export DISPLAY=":$(head -n1 "$work/display")"
+DISPLAY=":$(head -n1 "$work/display")"
+export DISPLAY
 
 mkdir "$work/program"
 cp "$program" "$work/program/LUMEVAW.EXE"

@@ -19,6 +19,7 @@
 #include "platform/errors.h"
 #include "platform/forms.h"
 #include "platform/message_box.h"
+#include "platform/pictures.h"
 #include "platform/posix_services.h"
 
 namespace platform {
@@ -128,7 +129,7 @@ Application::Application(const char* programName) {
   // DejaVu Sans that fontconfig would pick: its labels keep their widths.
   QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
   QApplication::setPalette(DesignPalette());
-  QApplication::setWindowIcon(QIcon(QStringLiteral(":/MAINICON.xpm")));
+  QApplication::setWindowIcon(QIcon(LoadPicture(QStringLiteral(":/MAINICON.xpm"))));
   QApplication::setApplicationName(ModuleFileName());
 }
 

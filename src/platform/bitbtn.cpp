@@ -6,6 +6,7 @@
 
 #include "platform/application.h"
 #include "platform/forms.h"
+#include "platform/pictures.h"
 #include "platform/widget_fonts.h"
 
 namespace platform {
@@ -65,7 +66,7 @@ void TBitBtn::setKind(TBitBtnKind kind) {
   kind_ = kind;
   KindDefaults defaults = DefaultsOf(kind);
   if (defaults.glyph) {
-    setGlyph(QPixmap(defaults.glyph));
+    setGlyphResource(QString::fromLatin1(defaults.glyph));
     numGlyphs_ = 2;
     if (text().isEmpty()) setCaption(QString::fromUtf8(defaults.caption));
   }
@@ -81,6 +82,11 @@ void TBitBtn::setCaption(const QString& caption) {
   // when two buttons share a letter.
   setShortcut(QKeySequence());
   update();
+}
+
+void TBitBtn::setGlyphResource(const QString& resource) {
+  glyphResource_ = resource;
+  setGlyph(LoadPicture(resource));
 }
 
 void TBitBtn::setGlyph(const QPixmap& glyph) {

@@ -12,6 +12,8 @@ class TBitBtn : public QPushButton {
   Q_PROPERTY(TBitBtnKind Kind READ Kind WRITE setKind)
   Q_PROPERTY(QString Caption READ Caption WRITE setCaption)
   Q_PROPERTY(QPixmap Glyph READ Glyph WRITE setGlyph)
+  // The embedded glyph bitmap, by its resource name.
+  Q_PROPERTY(QString GlyphResource READ GlyphResource WRITE setGlyphResource)
   Q_PROPERTY(int NumGlyphs READ NumGlyphs WRITE setNumGlyphs)
   Q_PROPERTY(int Margin READ Margin WRITE setMargin)
   Q_PROPERTY(int Spacing READ Spacing WRITE setSpacing)
@@ -34,6 +36,8 @@ class TBitBtn : public QPushButton {
   void setCaption(const QString& caption);
   QPixmap Glyph() const { return glyph_; }
   void setGlyph(const QPixmap& glyph);
+  QString GlyphResource() const { return glyphResource_; }
+  void setGlyphResource(const QString& resource);
   int NumGlyphs() const { return numGlyphs_; }
   void setNumGlyphs(int n) {
     numGlyphs_ = n < 1 ? 1 : n;
@@ -83,6 +87,7 @@ class TBitBtn : public QPushButton {
 
   TBitBtnKind kind_ = bkCustom;
   QPixmap glyph_;
+  QString glyphResource_;
   int numGlyphs_ = 1;
   int margin_ = -1;
   int spacing_ = 4;

@@ -3,6 +3,8 @@
 
 #include <QPainter>
 
+#include "platform/pictures.h"
+
 namespace platform {
 
 namespace {
@@ -12,6 +14,11 @@ const QSize kIconSize(32, 32);
 }  // namespace
 
 TImage::TImage(QWidget* parent) : QWidget(parent) {}
+
+void TImage::setPictureResource(const QString& resource) {
+  pictureResource_ = resource;
+  setPicture(QIcon(LoadPicture(resource)));
+}
 
 QRect TImage::PictureRect() const { return QRect(QPoint(0, 0), kIconSize); }
 

@@ -9,6 +9,8 @@ namespace platform {
 class TImage : public QWidget {
   Q_OBJECT
   Q_PROPERTY(QIcon Picture READ Picture WRITE setPicture)
+  // The embedded picture, by its resource name.
+  Q_PROPERTY(QString PictureResource READ PictureResource WRITE setPictureResource)
   Q_PROPERTY(bool Stretch READ Stretch WRITE setStretch)
 
  public:
@@ -19,6 +21,8 @@ class TImage : public QWidget {
     picture_ = picture;
     update();
   }
+  QString PictureResource() const { return pictureResource_; }
+  void setPictureResource(const QString& resource);
   // Stretching fits a bitmap to the control; an icon keeps its own size, so
   // for the pictures the windows show it changes nothing.
   bool Stretch() const { return stretch_; }
@@ -32,6 +36,7 @@ class TImage : public QWidget {
 
  private:
   QIcon picture_;
+  QString pictureResource_;
   bool stretch_ = false;
 };
 

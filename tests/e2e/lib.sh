@@ -1,3 +1,4 @@
+# shellcheck shell=bash disable=SC2034  # its variables are for the scripts that source it
 # Shared by the end-to-end tests. Each test gets a private X server, a scratch
 # folder with its own copy of the program beside the verse file it chooses,
 # and a way to wait for windows, send keys and collect the exit code.
@@ -60,6 +61,8 @@ e2e_cleanup() {
   exit "$status"
 }
 trap e2e_cleanup EXIT
+# Should this script itself be killed (a timeout), what it started goes too.
+E2E_ORPHAN_GUARD=(setpriv --pdeathsig TERM)
 trap 'exit 130' INT
 trap 'exit 143' TERM
 
@@ -69,12 +72,13 @@ trap 'exit 143' TERM
 e2e_start_xvfb() {
   local fd_file="$E2E_DIR/display"
   : >"$fd_file"
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$fd_file" \
+  "${E2E_ORPHAN_GUARD[@]}" Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$fd_file" \
     >"$E2E_DIR/xvfb.log" 2>&1 &
   E2E_XVFB_PID=$!
   for _ in $(seq $((E2E_WAIT * 20))); do
     if grep -q '^[0-9]\+$' "$fd_file"; then
-      export DISPLAY=":$(head -n1 "$fd_file")"
+      DISPLAY=":$(head -n1 "$fd_file")"
+      export DISPLAY
       xdpyinfo >/dev/null 2>&1 || fail "X server on $DISPLAY does not answer"
       return 0
     fi
@@ -86,7 +90,7 @@ e2e_start_xvfb() {
 
 # A window manager, for what only a window manager does (Alt+F4).
 e2e_start_wm() {
-  openbox --sm-disable >"$E2E_DIR/wm.log" 2>&1 &
+  "${E2E_ORPHAN_GUARD[@]}" openbox --sm-disable >"$E2E_DIR/wm.log" 2>&1 &
   E2E_WM_PID=$!
   for _ in $(seq $((E2E_WAIT * 20))); do
     xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
@@ -118,11 +122,11 @@ e2e_place_program() {
 # Starts the program in the background with the given arguments.
 e2e_start_program() {
   [ -z "$E2E_PID" ] || fail "the program is already running"
-  [ -x "$E2E_DIR/program/LUMEVAW.EXE" ] || e2e_place_program
+  [ -x "$E2E_DIR/program/LUMEVAW.EXE" ] || e2e_place_program ''
   E2E_RC=''
   # Started as from a terminal: a background job of a script would otherwise
   # begin with SIGINT ignored.
-  (cd "$E2E_DIR/program" && exec env --default-signal=INT,QUIT ./LUMEVAW.EXE "$@") \
+  (cd "$E2E_DIR/program" && exec "${E2E_ORPHAN_GUARD[@]}" env --default-signal=INT,QUIT ./LUMEVAW.EXE "$@") \
     >"$E2E_DIR/stdout" 2>"$E2E_DIR/stderr" </dev/null &
   E2E_PID=$!
 }

@@ -21,7 +21,7 @@ for entry in "${expectations[@]}"; do
   pass "$expected"
 done
 
-# The class names the program; the instance, any name, is the desktop's to use.
+# The class names the program; the instance part may be any name.
 class=$(xprop -id "$window" WM_CLASS)
 [[ "$class" =~ ^'WM_CLASS(STRING) = "'[^\"]+'", "'"$E2E_TITLE"'"'$ ]] || fail "WM_CLASS is: $class"
 pass "$class"

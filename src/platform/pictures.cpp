@@ -1,0 +1,28 @@
+// Embedded pictures.
+#include "platform/pictures.h"
+
+#include <QFile>
+#include <QImage>
+#include <vector>
+
+namespace platform {
+
+QPixmap LoadPicture(const QString& resource) {
+  QFile file(resource);
+  if (!file.open(QIODevice::ReadOnly)) return {};
+  // An XPM file is C source: its quoted strings, in order, are the picture.
+  const QByteArray text = file.readAll();
+  std::vector<QByteArray> strings;
+  for (qsizetype open = text.indexOf('"'); open >= 0; open = text.indexOf('"', open + 1)) {
+    const qsizetype close = text.indexOf('"', open + 1);
+    if (close < 0) break;
+    strings.push_back(text.mid(open + 1, close - open - 1));
+    open = close;
+  }
+  std::vector<const char*> lines;
+  for (const QByteArray& line : strings) lines.push_back(line.constData());
+  lines.push_back(nullptr);
+  return strings.empty() ? QPixmap() : QPixmap::fromImage(QImage(lines.data()));
+}
+
+}  // namespace platform
