@@ -201,7 +201,7 @@ void TBitBtn::paintEvent(QPaintEvent*) {
     // The dotted focus rectangle around the caption.
     QPen dotted(palette().color(QPalette::ButtonText), 1, Qt::DotLine);
     painter.setPen(dotted);
-    painter.drawRect(caption.adjusted(-2, -1, 1, 0));
+    painter.drawRect(caption.adjusted(-2, -1, 1, 1));
   }
 }
 

@@ -14,13 +14,13 @@ namespace {
 // along the bottom and right. Returns the rectangle inside it.
 QRect DrawEdge(QPainter& painter, QRect r, int width, const QColor& topLeft,
                const QColor& bottomRight) {
+  // Filled rectangles, not lines, so that every edge is equally thick at
+  // any scale of the display.
   for (int i = 0; i < width; ++i) {
-    painter.setPen(topLeft);
-    painter.drawLine(r.topLeft(), r.topRight());
-    painter.drawLine(r.topLeft(), r.bottomLeft());
-    painter.setPen(bottomRight);
-    painter.drawLine(r.bottomLeft(), r.bottomRight());
-    painter.drawLine(r.topRight(), r.bottomRight());
+    painter.fillRect(QRect(r.left(), r.top(), r.width(), 1), topLeft);
+    painter.fillRect(QRect(r.left(), r.top(), 1, r.height()), topLeft);
+    painter.fillRect(QRect(r.left(), r.bottom(), r.width(), 1), bottomRight);
+    painter.fillRect(QRect(r.right(), r.top(), 1, r.height()), bottomRight);
     r.adjust(1, 1, -1, -1);
   }
   return r;
