@@ -247,7 +247,7 @@ void BM_PickToTheLastLine(benchmark::State& state) {
 void BM_ScanReference(benchmark::State& state) {
   const std::uint64_t expected = largest->lines + 1;
   for (auto _ : state) {
-    std::uint64_t carriageReturns = ScanFile(largest->path);
+    const std::uint64_t carriageReturns = ScanFile(largest->path);
     benchmark::DoNotOptimize(carriageReturns);
     if (carriageReturns != expected) {
       state.SkipWithError("the scan found the wrong number of lines");

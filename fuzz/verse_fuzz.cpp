@@ -37,31 +37,52 @@ namespace {
 constexpr std::size_t kLongestLine = 255;
 constexpr std::size_t kReference = 24;
 
+// A line of the content as the rules give it: its first 255 characters, its
+// whole length, and how it ends.
+struct ModelLine {
+  std::string text;
+  std::uint64_t length = 0;
+  TextFile::LineEnd end = TextFile::LineEnd::kEndOfContent;
+};
+
 // The lines of the content: it ends at the first Ctrl+Z; a line ends at a
 // carriage return and takes one line feed right behind it along; only the
 // first 255 characters of a line are kept.
-std::vector<std::string> ModelLines(std::string_view bytes) {
-  std::vector<std::string> lines;
-  std::string line;
+struct ModelContent {
+  std::vector<ModelLine> lines;
+  bool endsAtCtrlZ = false;
+
+  // Beyond the content every line reads as empty.
+  ModelLine Line(std::size_t index) const {
+    return index < lines.size() ? lines[index] : ModelLine{};
+  }
+  std::string Text(std::size_t index) const { return Line(index).text; }
+};
+
+ModelContent ModelLines(std::string_view bytes) {
+  ModelContent content;
+  ModelLine line;
   bool lineStarted = false;
-  for (std::size_t i = 0; i < bytes.size() && bytes[i] != '\x1a'; ++i) {
+  std::size_t i = 0;
+  for (; i < bytes.size() && bytes[i] != '\x1a'; ++i) {
     if (bytes[i] == '\r') {
-      lines.push_back(line);
-      line.clear();
+      line.end = TextFile::LineEnd::kCarriageReturn;
+      if (i + 1 < bytes.size() && bytes[i + 1] == '\n') {
+        line.end = TextFile::LineEnd::kCarriageReturnLineFeed;
+        ++i;
+      }
+      content.lines.push_back(line);
+      line = {};
       lineStarted = false;
-      if (i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
       continue;
     }
     lineStarted = true;
-    if (line.size() < kLongestLine) line += bytes[i];
+    ++line.length;
+    if (line.text.size() < kLongestLine) line.text += bytes[i];
   }
-  if (lineStarted) lines.push_back(line);
-  return lines;
-}
-
-// Beyond the content every line reads as empty.
-std::string ModelLine(const std::vector<std::string>& lines, std::size_t index) {
-  return index < lines.size() ? lines[index] : std::string();
+  if (lineStarted) content.lines.push_back(line);
+  content.endsAtCtrlZ = i < bytes.size();
+  return content;
 }
 
 bool IsDigitOfBase(char c, int base) {
@@ -133,12 +154,12 @@ enum class Source {
 
 struct Circumstances {
   platform::TimeOfDay at;
-  std::size_t bufferSize;   // of the reader that is driven line by line
+  std::size_t bufferSize;  // of the reader that is driven line by line
   Source source;
-  unsigned pieceLimit;      // most bytes one read gives; 0: as many as asked
-  int refusedRead;          // the read (from 1) that is refused
-  int errorCode;            // of the refused read or close
-  std::uint8_t skipPattern; // which lines the line-by-line reader skips
+  unsigned pieceLimit;       // most bytes one read gives; 0: as many as asked
+  int refusedRead;           // the read (from 1) that is refused
+  int errorCode;             // of the refused read or close
+  std::uint8_t skipPattern;  // which lines the line-by-line reader skips
 };
 
 constexpr std::size_t kHeaderSize = 8;
@@ -285,21 +306,21 @@ void CheckPick(std::string_view bytes, const Circumstances& c) {
   PinnedClock clock(c.at);
   RecordingWarnings warnings;
   const bool real = c.source == Source::kRealFile;
-  SetVerseServices({real ? static_cast<platform::FileService*>(&posix) : &memory, &clock,
-                    &warnings, nullptr});
+  SetVerseServices(
+      {real ? static_cast<platform::FileService*>(&posix) : &memory, &clock, &warnings, nullptr});
   VerseFileName = real ? realFile.Hold(bytes) : "LUMEVAW.TXT";
   VerseLine = "the verse shown before";
   const int freeDescriptor = LowestFreeDescriptor();
 
-  const auto lines = ModelLines(bytes);
-  const auto count = ModelCount(ModelLine(lines, 0));
+  const auto content = ModelLines(bytes);
+  const auto count = ModelCount(content.Text(0));
   const auto pick = ModelRandomPick(c.at, count ? static_cast<std::uint16_t>(*count) : 0);
-  const std::string verseLine = count ? ModelLine(lines, 1u + pick.index) : ModelLine(lines, 0);
+  const std::string verseLine = count ? content.Text(1u + pick.index) : content.Text(0);
   const std::vector<std::string> expectedWarnings =
       count ? std::vector<std::string>{} : std::vector<std::string>{kFormatWarning};
 
   // The count parser agrees with the model on every first line.
-  EXPECT(ParseCount(ModelLine(lines, 0)) == count);
+  EXPECT(ParseCount(content.Text(0)) == count);
 
   SeedRandomFromClock();
   if (!OpenVerseFile()) {
@@ -334,8 +355,8 @@ void CheckPick(std::string_view bytes, const Circumstances& c) {
     EXPECT(warnings.shown.empty());
   } else {
     EXPECT(c.source != Source::kReadFault || c.refusedRead > 1);
-    EXPECT(raised == (c.source == Source::kCloseFault ? std::optional<int>(c.errorCode)
-                                                      : std::nullopt));
+    EXPECT(raised ==
+           (c.source == Source::kCloseFault ? std::optional<int>(c.errorCode) : std::nullopt));
     EXPECT(warnings.shown == expectedWarnings);
     EXPECT(VerseLine == verseLine);
     EXPECT(RandomState == (count ? pick.state : ModelSeed(c.at)));
@@ -345,7 +366,8 @@ void CheckPick(std::string_view bytes, const Circumstances& c) {
 }
 
 // The reader driven line by line through a buffer of the chosen size,
-// skipping some lines and reading the others, a little beyond the content.
+// skipping some lines and reading the others, a little beyond the content,
+// with what it tells of each line and of the content's end.
 void CheckReader(std::string_view bytes, const Circumstances& c) {
   Circumstances served = c;
   served.source = Source::kMemory;
@@ -353,14 +375,24 @@ void CheckReader(std::string_view bytes, const Circumstances& c) {
   TextFile file(c.bufferSize);
   file.Assign("LUMEVAW.TXT");
   EXPECT(file.Reset(memory) == 0);
-  const auto lines = ModelLines(bytes);
-  for (std::size_t i = 0; i < lines.size() + 3; ++i) {
+  const auto content = ModelLines(bytes);
+  for (std::size_t i = 0; i < content.lines.size() + 3; ++i) {
+    const ModelLine expected = content.Line(i);
     if ((c.skipPattern >> (i % 8)) & 1) {
       file.SkipLine();
     } else {
-      EXPECT(file.ReadLine() == ModelLine(lines, i));
+      EXPECT(file.ReadLine() == expected.text);
+    }
+    EXPECT(file.LastLineLength() == expected.length);
+    EXPECT(file.LastLineEnd() == expected.end);
+    EXPECT(!file.MetCtrlZ() || content.endsAtCtrlZ);
+    // Asking reads ahead; asked only now and then, so that reads come at
+    // other moments too.
+    if ((c.skipPattern >> ((i + 3) % 8)) & 1 || i + 1 >= content.lines.size()) {
+      EXPECT(file.AtEndOfContent() == (i + 1 >= content.lines.size()));
     }
   }
+  EXPECT(file.MetCtrlZ() == content.endsAtCtrlZ);
   file.Close();
   EXPECT(!file.IsOpen() && !memory.IsOpen());
 }
@@ -372,9 +404,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::memcpy(header, data, std::min(size, kHeaderSize));
   const Circumstances c = Decode(header);
   const std::string_view bytes =
-      size > kHeaderSize ? std::string_view(reinterpret_cast<const char*>(data) + kHeaderSize,
-                                            size - kHeaderSize)
-                         : std::string_view();
+      size > kHeaderSize
+          ? std::string_view(reinterpret_cast<const char*>(data) + kHeaderSize, size - kHeaderSize)
+          : std::string_view();
   CheckPick(bytes, c);
   CheckReader(bytes, c);
   // The display rule holds for any text, not only for lines the reader gives.

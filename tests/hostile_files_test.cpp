@@ -11,6 +11,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <array>
 #include <functional>
 #include <variant>
 
@@ -150,8 +151,13 @@ class HostileFile : public testing::Test {
     ::close(fd);
   }
 
+  // Without a stream's buffer: the test's own allocations would blur what
+  // the pick takes.
   void Append(const std::string& bytes) {
-    std::ofstream(name, std::ios::binary | std::ios::app) << bytes;
+    int fd = ::open(name.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    EXPECT_EQ(::write(fd, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+    ::close(fd);
   }
 
   fixtures::ScratchDir dir;
@@ -305,6 +311,9 @@ TEST_F(HostileFile, AChangeBetweenTwoPicksShowsAtTheSecond) {
 }
 
 TEST_F(HostileFile, AChangeWhileTheFileIsReadEndsInAnOrdinaryPick) {
+  const std::string block(64 * 1024, 'x');
+  std::array<std::string, 4> verses;
+  for (int k = 1; k <= 3; ++k) verses[k] = Verse(k) + "\r\n";
   struct {
     const char* name;
     std::string bytes;
@@ -316,14 +325,17 @@ TEST_F(HostileFile, AChangeWhileTheFileIsReadEndsInAnOrdinaryPick) {
       // Each read finds the verse appended after the one before.
       {"grows by a verse after each read", "3\r\n", TextFile::kBufferCapacity,
        [&](int reads) {
-         if (reads <= 3) Append(Verse(reads) + "\r\n");
+         if (reads <= 3) Append(verses[reads]);
        },
        TimeThatPicks(3, 2), Shown{Verse(3)}},
-      {"grows a line without end for 256 reads", "1\r\n", TextFile::kBufferCapacity,
+      {"grows a line without end for 256 reads",
+       "1\r\n",
+       TextFile::kBufferCapacity,
        [&](int reads) {
-         if (reads <= 256) Append(std::string(64 * 1024, 'x'));
+         if (reads <= 256) Append(block);
        },
-       {}, Shown{std::string(kMaxLineLength, 'x')}},
+       {},
+       Shown{std::string(kMaxLineLength, 'x')}},
       // The reader holds "3\r\nRef 1"; behind it the file has ended.
       {"truncated after the first read", VerseFileBytes(3, 3), 8,
        [&](int reads) {

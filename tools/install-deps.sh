@@ -16,6 +16,8 @@ packages=(
   openbox
   # packages: the .deb's library dependencies, and the checks of what it installs
   dpkg-dev file desktop-file-utils appstream
+  # hardening: the fuzz target on clang's libFuzzer, the leak check, the trace of opens
+  clang-14 libclang-rt-14-dev valgrind strace
 )
 
 missing=()

@@ -8,8 +8,8 @@ source "$(dirname "$0")/lib.sh" "$@"
 e2e_start_xvfb
 
 presses=5
-sobre='276 176'  # the middle of "Sobre" within the main window
-about_ok='150 253'  # the middle of OK within the About dialog
+sobre=(276 176)     # the middle of "Sobre" within the main window
+about_ok=(150 253)  # the middle of OK within the About dialog
 
 e2e_place_program
 folder=$(realpath "$E2E_DIR/program")
@@ -39,15 +39,22 @@ never_writes_cleanup() {
 trap never_writes_cleanup EXIT
 
 # Started as e2e_start_program starts it, under strace; -y names the folder
-# of a descriptor that an *at call is relative to.
-(cd "$folder" && exec env --default-signal=INT,QUIT strace -f -qq -y -o "$trace" \
+# of a descriptor that an *at call is relative to, and --seccomp-bpf stops
+# the program only at the calls traced.
+(cd "$folder" && exec "${E2E_ORPHAN_GUARD[@]}" env --default-signal=INT,QUIT strace -f --seccomp-bpf -qq -y -o "$trace" \
   -e trace=open,openat,creat,rename,renameat,renameat2,unlink,unlinkat,mkdir,mkdirat,truncate,link,linkat,symlink,symlinkat \
-  ./LUMEVAW.EXE) >"$E2E_DIR/stdout" 2>"$E2E_DIR/stderr" </dev/null &
+  "${E2E_ORPHAN_GUARD[@]}" ./LUMEVAW.EXE) >"$E2E_DIR/stdout" 2>"$E2E_DIR/stderr" </dev/null &
 STRACE_PID=$!
 
-# The program is strace's child; its windows carry its own PID.
+# The program is the child of strace that runs LUMEVAW.EXE (strace forks
+# others of its own to learn what the kernel offers); its windows carry its
+# own PID.
 for _ in $(seq $((E2E_WAIT * 20))); do
-  E2E_PID=$(cat "/proc/$STRACE_PID/task/$STRACE_PID/children" 2>/dev/null | awk '{ print $1 }')
+  children=()
+  read -ra children 2>/dev/null <"/proc/$STRACE_PID/task/$STRACE_PID/children" || true
+  for child in "${children[@]}"; do
+    [ "$(readlink "/proc/$child/exe" 2>/dev/null)" = "$folder/LUMEVAW.EXE" ] && E2E_PID=$child
+  done
   [ -n "$E2E_PID" ] && break
   kill -0 "$STRACE_PID" 2>/dev/null || fail "strace ended: $(cat "$E2E_DIR/stderr")"
   sleep 0.05
@@ -61,9 +68,9 @@ for _ in $(seq "$presses"); do
 done
 e2e_expect_running 0 "after $presses presses of o"
 
-xdotool windowfocus --sync "$window" mousemove --window "$window" --sync $sobre click 1
+xdotool windowfocus --sync "$window" mousemove --window "$window" --sync "${sobre[@]}" click 1
 about=$(e2e_wait_window About)
-xdotool windowfocus --sync "$about" mousemove --window "$about" --sync $about_ok click 1
+xdotool windowfocus --sync "$about" mousemove --window "$about" --sync "${about_ok[@]}" click 1
 e2e_wait_unmapped "$about"
 pass "start-up, $presses presses of o, the About dialog opened and closed"
 
@@ -84,8 +91,9 @@ after=$(folder_state)
 $(diff <(echo "$before") <(echo "$after"))"
 pass "the verse file keeps its bytes and its time, the folder its contents"
 
-# The path a traced call names, made absolute: relative to the program's
-# working folder (its own), or to the folder of the descriptor (-y).
+# The path a traced call names, made absolute: relative to the folder that
+# -y names for the descriptor (AT_FDCWD: the working folder), else the
+# program's own, where it was started.
 absolute() {
   local base=$1 path=$2
   case "$path" in
@@ -95,7 +103,7 @@ absolute() {
 }
 
 # The trace must have seen the picks, or it proves nothing.
-picks=$(grep -cE "open(at)?\((AT_FDCWD, )?\"[^\"]*LUMEVAW\.TXT\", O_RDONLY" "$trace" || true)
+picks=$(grep -cE "open(at)?\(.*\"[^\"]*/LUMEVAW\.TXT\", O_RDONLY" "$trace" || true)
 [ "$picks" -ge $((presses + 1)) ] ||
   fail "strace saw $picks opens of LUMEVAW.TXT for reading, expected at least $((presses + 1))"
 
@@ -108,7 +116,7 @@ while IFS= read -r line; do
       [[ $arguments =~ O_WRONLY|O_RDWR|O_CREAT|O_TRUNC|O_APPEND ]] || continue ;;
   esac
   base=$folder
-  [[ $arguments =~ ^[0-9]+\<([^>]*)\>, ]] && base=${BASH_REMATCH[1]}
+  [[ $arguments =~ ^(AT_FDCWD|[0-9]+)\<([^>]*)\>, ]] && base=${BASH_REMATCH[2]}
   rest=$arguments
   while [[ $rest =~ \"([^\"]*)\"(.*)$ ]]; do
     path=$(absolute "$base" "${BASH_REMATCH[1]}")
