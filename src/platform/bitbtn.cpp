@@ -98,9 +98,7 @@ int TBitBtn::FontHeight() const { return platform::FontHeight(this); }
 void TBitBtn::setFontHeight(int height) { platform::SetFontHeight(this, height); }
 QColor TBitBtn::FontColor() const { return palette().color(QPalette::ButtonText); }
 void TBitBtn::setFontColor(const QColor& color) {
-  QPalette p = palette();
-  p.setColor(QPalette::ButtonText, color);
-  setPalette(p);
+  SetPaletteColor(this, QPalette::ButtonText, color);
 }
 
 QChar TBitBtn::Accelerator() const {

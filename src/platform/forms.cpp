@@ -66,11 +66,7 @@ int TForm::FontHeight() const { return platform::FontHeight(this); }
 void TForm::setFontHeight(int height) { platform::SetFontHeight(this, height); }
 
 QColor TForm::Color() const { return palette().color(QPalette::Window); }
-void TForm::setColor(const QColor& color) {
-  QPalette p = palette();
-  p.setColor(QPalette::Window, color);
-  setPalette(p);
-}
+void TForm::setColor(const QColor& color) { SetPaletteColor(this, QPalette::Window, color); }
 
 void TForm::Loaded() {
   QWidget* previous = nullptr;

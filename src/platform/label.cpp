@@ -55,9 +55,7 @@ void TLabel::setFontHeight(int height) { platform::SetFontHeight(this, height); 
 
 QColor TLabel::FontColor() const { return palette().color(QPalette::WindowText); }
 void TLabel::setFontColor(const QColor& color) {
-  QPalette p = palette();
-  p.setColor(QPalette::WindowText, color);
-  setPalette(p);
+  SetPaletteColor(this, QPalette::WindowText, color);
 }
 
 QString TLabel::DisplayedText() const {

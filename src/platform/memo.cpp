@@ -50,18 +50,10 @@ int TMemo::FontHeight() const { return platform::FontHeight(this); }
 void TMemo::setFontHeight(int height) { platform::SetFontHeight(this, height); }
 
 QColor TMemo::FontColor() const { return palette().color(QPalette::Text); }
-void TMemo::setFontColor(const QColor& color) {
-  QPalette p = palette();
-  p.setColor(QPalette::Text, color);
-  setPalette(p);
-}
+void TMemo::setFontColor(const QColor& color) { SetPaletteColor(this, QPalette::Text, color); }
 
 QColor TMemo::Color() const { return palette().color(QPalette::Base); }
-void TMemo::setColor(const QColor& color) {
-  QPalette p = palette();
-  p.setColor(QPalette::Base, color);
-  setPalette(p);
-}
+void TMemo::setColor(const QColor& color) { SetPaletteColor(this, QPalette::Base, color); }
 
 void TMemo::FollowWidth() {
   const int width = contentsRect().width();

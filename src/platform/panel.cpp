@@ -5,6 +5,7 @@
 
 #include "platform/colors.h"
 #include "platform/memo.h"
+#include "platform/widget_fonts.h"
 
 namespace platform {
 
@@ -48,11 +49,7 @@ TPanel::TPanel(QWidget* parent) : QWidget(parent) {
 
 QColor TPanel::Color() const { return palette().color(QPalette::Window); }
 
-void TPanel::setColor(const QColor& color) {
-  QPalette p = palette();
-  p.setColor(QPalette::Window, color);
-  setPalette(p);
-}
+void TPanel::setColor(const QColor& color) { SetPaletteColor(this, QPalette::Window, color); }
 
 void TPanel::paintEvent(QPaintEvent*) {
   QPainter painter(this);
