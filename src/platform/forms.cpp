@@ -101,7 +101,7 @@ void TForm::setVisible(bool visible) {
     if (position_ == poScreenCenter) {
       winId();  // a frame the platform knows before the first showing counts too
       CentreOnScreen();
-      centreOnFrame_ = frameGeometry().size() == size();
+      centreOnFrame_ = !FrameKnown();
     }
   }
   QWidget::setVisible(visible);
@@ -111,20 +111,57 @@ void TForm::setVisible(bool visible) {
   }
 }
 
+namespace {
+
+// The frame that the window manager last gave one of the program's forms.
+// A form shown before the manager has told it its own frame takes that one.
+QMargins lastFrame;
+
+}  // namespace
+
+bool TForm::FrameKnown() const {
+  const QRect frame = frameGeometry();
+  return frame != geometry() && frame.contains(geometry());
+}
+
 void TForm::CentreOnScreen() {
+  const bool known = FrameKnown();
+  const QRect client = geometry(), frame = frameGeometry();
+  const QMargins margins =
+      known ? QMargins(client.left() - frame.left(), client.top() - frame.top(),
+                       frame.right() - client.right(), frame.bottom() - client.bottom())
+            : lastFrame;
+  if (known) lastFrame = margins;
   const QRect screen =
       (this->screen() ? this->screen() : QApplication::primaryScreen())->geometry();
-  const QSize frame = frameGeometry().size();
-  move(screen.x() + (screen.width() - frame.width()) / 2,
-       screen.y() + (screen.height() - frame.height()) / 2);
+  const QSize outer = size().grownBy(margins);
+  const QPoint corner(screen.x() + (screen.width() - outer.width()) / 2,
+                      screen.y() + (screen.height() - outer.height()) / 2);
+  // Qt places a window by its frame's corner once it knows the frame, and
+  // by the client area's corner before. A window already in its place is
+  // left alone: a move while the manager is still framing it can go astray.
+  if (client.topLeft() == corner + QPoint(margins.left(), margins.top())) return;
+  move(known ? corner : corner + QPoint(margins.left(), margins.top()));
 }
 
 bool TForm::event(QEvent* event) {
-  // A window manager tells the size of its frame only once the window is up:
-  // by its first activation at the latest.
-  if (centreOnFrame_ && event->type() == QEvent::WindowActivate) {
-    centreOnFrame_ = false;
-    if (frameGeometry().size() != size()) CentreOnScreen();
+  // A window manager tells the size of its frame only once the window is up,
+  // and Qt learns it without telling the window: look again at the events
+  // that follow the first showing until the frame is known.
+  if (centreOnFrame_) {
+    switch (event->type()) {
+      case QEvent::WindowActivate:
+      case QEvent::Move:
+      case QEvent::Paint:
+      case QEvent::UpdateRequest:
+        if (FrameKnown()) {
+          centreOnFrame_ = false;
+          CentreOnScreen();
+        }
+        break;
+      default:
+        break;
+    }
   }
   return QWidget::event(event);
 }

@@ -82,6 +82,8 @@ class TForm : public QWidget {
   void FocusFirstControl();
   // Centres the window by its outer size, frame and title bar included.
   void CentreOnScreen();
+  // Whether the window manager has told the size of the window's frame.
+  bool FrameKnown() const;
   void ChainTabOrder(const QWidget* container, QWidget*& previous);
 
   TFormBorderStyle borderStyle_ = bsSizeable;

@@ -14,6 +14,8 @@ E2E_PROGRAM=$(realpath "${1:?the built program}")
 E2E_SAMPLE=$(realpath "${2:?the sample verse file}")
 E2E_TITLE='Lumeva For Windows'
 E2E_WAIT=${E2E_WAIT:-15}  # seconds allowed for any one thing to happen
+E2E_SCREEN_W=1024  # the private X server's screen
+E2E_SCREEN_H=768
 
 E2E_DIR=$(mktemp -d "${TMPDIR:-/tmp}/lumevaw-e2e.XXXXXX")
 E2E_XVFB_PID=''
@@ -72,7 +74,7 @@ trap 'exit 143' TERM
 e2e_start_xvfb() {
   local fd_file="$E2E_DIR/display"
   : >"$fd_file"
-  "${E2E_ORPHAN_GUARD[@]}" Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$fd_file" \
+  "${E2E_ORPHAN_GUARD[@]}" Xvfb -displayfd 3 -screen 0 "${E2E_SCREEN_W}x${E2E_SCREEN_H}x24" -nolisten tcp -noreset 3>"$fd_file" \
     >"$E2E_DIR/xvfb.log" 2>&1 &
   E2E_XVFB_PID=$!
   for _ in $(seq $((E2E_WAIT * 20))); do
@@ -153,19 +155,102 @@ e2e_is_shown() {
   grep -qx "$1" <<<"$shown"
 }
 
-# Waits until window ID is no longer mapped.
+# Waits until window ID is no longer mapped; WHAT, if given, says what
+# should have hidden it.
 e2e_wait_unmapped() {
-  local id=$1
+  local id=$1 what=${2:-}
   for _ in $(seq $((E2E_WAIT * 20))); do
     e2e_is_shown "$id" || return 0
     sleep 0.05
   done
-  fail "window $id is still shown after ${E2E_WAIT}s"
+  fail "${what:+$what: }window $id is still shown after ${E2E_WAIT}s"
 }
 
 # Prints a window's size as WIDTHxHEIGHT.
 e2e_window_size() {
   xwininfo -id "$1" | awk '/^ +Width:/ { w = $2 } /^ +Height:/ { h = $2 } END { print w "x" h }'
+}
+
+# Runs the command every 50 ms until it succeeds, for up to E2E_WAIT seconds;
+# returns whether it did.
+e2e_until() {
+  for _ in $(seq $((E2E_WAIT * 20))); do
+    "$@" && return 0
+    sleep 0.05
+  done
+  return 1
+}
+
+# Prints the program's mapped windows named exactly NAME, one id a line.
+e2e_windows_named() {
+  xdotool search --all --onlyvisible --pid "$E2E_PID" --name "^$1\$" 2>/dev/null || true
+}
+
+# Prints where a window is on the screen: X Y WIDTH HEIGHT, its inside
+# (the frame of a window manager not included).
+e2e_placement() {
+  xwininfo -id "$1" |
+    awk '/Absolute upper-left X/ { x = $4 } /Absolute upper-left Y/ { y = $4 }
+         /^ +Width:/ { w = $2 } /^ +Height:/ { h = $2 } END { print x, y, w, h }'
+}
+
+# Clicks the first button at X,Y within window ID. xdotool waits for the
+# pointer to move, and waits in vain when it is there already.
+e2e_click() {
+  local id=$1 x=$2 y=$3 wx wy
+  read -r wx wy _ _ < <(e2e_placement "$id")
+  if [ "$(xdotool getmouselocation | cut -d' ' -f1,2)" = "x:$((wx + x)) y:$((wy + y))" ]; then
+    xdotool click 1
+  else
+    xdotool mousemove --sync --window "$id" "$x" "$y" click 1
+  fi
+}
+
+# Whether window ABOVE lies over window BELOW among the root's children,
+# which xwininfo lists from the top down. Under a window manager those are
+# its frames: use e2e_wm_stacked_over there.
+e2e_stacked_over() {
+  xwininfo -root -children | awk -v a="$(printf '0x%x' "$1")" -v b="$(printf '0x%x' "$2")" '
+    $1 == a { pa = NR } $1 == b { pb = NR } END { exit !(pa && pb && pa < pb) }'
+}
+
+# The window manager's view (e2e_start_wm): whether window ABOVE is stacked
+# over window BELOW, the id of the active window as 0x..., whether window ID
+# is the active one, and waiting until it is.
+e2e_wm_stacked_over() {
+  xprop -root -notype _NET_CLIENT_LIST_STACKING | tr -d ',' |
+    awk -v a="$(printf '0x%x' "$1")" -v b="$(printf '0x%x' "$2")" '
+      { for (i = 1; i <= NF; i++) { if ($i == a) pa = i; if ($i == b) pb = i } }
+      END { exit !(pa && pb && pa > pb) }'  # listed from the bottom up
+}
+e2e_active_window() {
+  xprop -root -notype _NET_ACTIVE_WINDOW | awk '{ print $NF }'
+}
+e2e_is_active() {
+  [ "$(e2e_active_window)" = "$(printf '0x%x' "$1")" ]
+}
+e2e_wait_active() {
+  local id=$1 what=$2
+  e2e_until e2e_is_active "$id" ||
+    fail "$what: window $(printf '0x%x' "$id") is not active but $(e2e_active_window)"
+}
+
+# Whether window ID with the frame its window manager gives it, title bar
+# included, lies centred on the screen, to the pixel (an odd difference
+# rounds either way); and waiting until it does.
+e2e_frame_centred() {
+  local l r t b x y w h dx dy
+  read -r l r t b < <(xprop -id "$1" -notype _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
+  [[ "$l $r $t $b" =~ ^[0-9]+\ [0-9]+\ [0-9]+\ [0-9]+$ ]] || return 1  # no frame yet
+  read -r x y w h < <(e2e_placement "$1")
+  dx=$((x - l - (E2E_SCREEN_W - w - l - r) / 2))
+  dy=$((y - t - (E2E_SCREEN_H - h - t - b) / 2))
+  [ "${dx#-}" -le 1 ] && [ "${dy#-}" -le 1 ]
+}
+e2e_wait_centred() {
+  local id=$1 what=$2
+  e2e_until e2e_frame_centred "$id" ||
+    fail "$what: the window is at $(e2e_placement "$id") with the frame $(xprop -id "$id" _NET_FRAME_EXTENTS)"
 }
 
 # Gives window ID the keyboard focus, then types the keys (xdotool names).
