@@ -30,7 +30,11 @@ class TForm : public QWidget {
   explicit TForm(QWidget* parent = nullptr);
 
   QString Caption() const { return windowTitle(); }
-  void setCaption(const QString& caption) { setWindowTitle(caption); }
+  // The title bar's text, and the name a task list shows for the window.
+  void setCaption(const QString& caption) {
+    setWindowTitle(caption);
+    setWindowIconText(caption);
+  }
   TFormBorderStyle BorderStyle() const { return borderStyle_; }
   void setBorderStyle(TFormBorderStyle style);
   TPosition Position() const { return position_; }
