@@ -131,7 +131,7 @@ TEST_F(AboutBoxTest, ThePanelIconAndButtonAreWhereTheLayoutPutsThem) {
 }
 
 TEST_F(AboutBoxTest, EachLabelShowsItsTextInItsColourAndIsAsWideAsItsText) {
-  CreateWindows();
+  StartAndOpen();
   const QColor black = platform::clBlack, maroon = platform::clMaroon;
   struct {
     TLabel* label;
@@ -270,7 +270,9 @@ TEST(Label, AnAmpersandMarksTheAcceleratorAndADoubleOneIsShown) {
   };
   for (auto& c : cases) {
     SCOPED_TRACE(c.caption.toStdString() + (c.showAccelChar ? "" : " shown as it is"));
+    // Labels take their size when they are polished for their first showing.
     TLabel label;
+    label.ensurePolished();
     label.setFont(font);
     label.setShowAccelChar(c.showAccelChar);
     label.setCaption(c.caption);
@@ -280,11 +282,23 @@ TEST(Label, AnAmpersandMarksTheAcceleratorAndADoubleOneIsShown) {
 
     // Drawn as the same text without accelerator marks, save an underline.
     TLabel plain;
+    plain.ensurePolished();
     plain.setFont(font);
     plain.setShowAccelChar(false);
     plain.setCaption(c.shown);
     EXPECT_EQ(Grab(&label) == Grab(&plain), !c.underlines);
   }
+}
+
+TEST(Label, TakesItsSizeWhenPolishedForItsFirstShowing) {
+  platform::Application application("LUMEVAW.EXE");
+  TLabel label;
+  label.setGeometry(8, 8, 5, 5);
+  label.setCaption("um texto comprido");
+  EXPECT_EQ(label.size(), QSize(5, 5)) << "measured before it is shown";
+  label.ensurePolished();
+  EXPECT_EQ(label.pos(), QPoint(8, 8));
+  EXPECT_GT(label.width(), 5);
 }
 
 TEST(Label, TheAcceleratorCharacterIsUnderlined) {
@@ -306,6 +320,7 @@ TEST(Label, AnOpaqueLabelCoversWhatLiesUnderItATransparentOneDoesNot) {
   platform::TPanel panel;
   panel.resize(60, 20);
   TLabel label(&panel);
+  panel.ensurePolished();
   label.setCaption("MMMMMMMMMMMM");
   ASSERT_GE(label.width(), panel.width());
   const QPoint bevel(0, label.height() / 2);
@@ -321,6 +336,7 @@ TEST(Label, AnOpaqueLabelCoversWhatLiesUnderItATransparentOneDoesNot) {
 TEST(Label, AnAutoSizedLabelFollowsItsTextAndFontFromItsLeftEdge) {
   platform::Application application("LUMEVAW.EXE");
   TLabel label;
+  label.ensurePolished();
   label.move(24, 88);
   label.setCaption("curto");
   const int shortWidth = label.width();

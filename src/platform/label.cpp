@@ -83,7 +83,16 @@ QSize TLabel::TextSize() const {
 }
 
 void TLabel::AdjustBounds() {
-  if (autoSize_) resize(TextSize());
+  // Measuring the text resolves the font, which costs the program's start-up
+  // time for a label that is not shown yet: that waits until it is polished
+  // for its first showing.
+  if (autoSize_ && testAttribute(Qt::WA_WState_Polished)) resize(TextSize());
+}
+
+bool TLabel::event(QEvent* event) {
+  const bool handled = QWidget::event(event);
+  if (event->type() == QEvent::Polish) AdjustBounds();
+  return handled;
 }
 
 void TLabel::CaptionChanged() {
