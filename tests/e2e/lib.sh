@@ -294,6 +294,16 @@ e2e_expect_running() {
 
 # Prints a checksum of the pixels of a rectangle of a window:
 #   e2e_pixels ID WIDTHxHEIGHT+X+Y
+# The picture is taken once it has settled: two looks a moment apart agree,
+# so that a window still painting (a slow machine, a sanitizer build) does
+# not pass for a changed one.
 e2e_pixels() {
-  import -window "$1" -crop "$2" rgb:- | md5sum | cut -d' ' -f1
+  local look previous=''
+  for _ in $(seq $((E2E_WAIT * 10))); do
+    look=$(import -window "$1" -crop "$2" rgb:- | md5sum | cut -d' ' -f1)
+    [ "$look" = "$previous" ] && { echo "$look"; return 0; }
+    previous=$look
+    sleep 0.1
+  done
+  fail "the window $1 keeps changing"
 }
