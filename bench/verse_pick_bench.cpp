@@ -33,6 +33,7 @@
 
 #include "T2_1_verse.h"
 #include "platform/posix_services.h"
+#include "support/verse_fixtures.h"
 
 namespace {
 
@@ -67,34 +68,7 @@ std::uint64_t WriteVerseFile(const std::string& path, std::uint32_t lines) {
   return std::filesystem::file_size(path);
 }
 
-class ScratchDir {
- public:
-  ScratchDir() {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "lumevaw-bench-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) {
-      std::perror("mkdtemp");
-      std::exit(2);
-    }
-    path_ = pattern;
-  }
-  ~ScratchDir() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  std::string File(const std::string& name) const { return (path_ / name).string(); }
-
- private:
-  std::filesystem::path path_;
-};
-
 // ---- The services of the pick ----
-
-class PinnedClock final : public platform::Clock {
- public:
-  platform::TimeOfDay time;
-  platform::TimeOfDay Now() override { return time; }
-};
 
 // No pick in here may ever show a warning.
 class ForbiddenWarnings final : public platform::WarningBox {
@@ -104,20 +78,6 @@ class ForbiddenWarnings final : public platform::WarningBox {
     std::abort();
   }
 };
-
-// The time of day whose seed makes the first RandomBelow(count) give `pick`.
-std::optional<platform::TimeOfDay> TimeThatPicks(std::uint16_t count, std::uint16_t pick) {
-  for (unsigned hour = 0; hour < 24; ++hour) {
-    unsigned h = (12 + hour) % 24;  // noon first, as a user would see it
-    for (unsigned s = 0; s < 60; ++s)
-      for (unsigned c = 0; c < 100; ++c)
-        for (unsigned m = 0; m < 60; ++m) {
-          RandomState = (s << 24) | (c << 16) | (h << 8) | m;
-          if (RandomBelow(count) == pick) return platform::TimeOfDay{h, m, s, c};
-        }
-  }
-  return std::nullopt;
-}
 
 // One verse file and what a pick on it must give.
 struct Subject {
@@ -129,7 +89,7 @@ struct Subject {
 };
 
 platform::PosixFileService posixFiles;
-PinnedClock pinnedClock;
+fixtures::PinnedClock pinnedClock;
 ForbiddenWarnings forbiddenWarnings;
 bool wrongPick = false;
 
@@ -175,19 +135,14 @@ std::uint64_t ScanFile(const std::string& path) {
   return carriageReturns;
 }
 
-Subject MakeSubject(const ScratchDir& dir, const std::string& name, std::uint32_t lines) {
+Subject MakeSubject(const fixtures::ScratchDir& dir, const std::string& name, std::uint32_t lines) {
   Subject subject;
   subject.path = dir.File(name);
   subject.lines = lines;
   subject.size = WriteVerseFile(subject.path, lines);
   subject.lastLine = VerseLineNumber(lines);
-  auto time =
-      TimeThatPicks(static_cast<std::uint16_t>(lines), static_cast<std::uint16_t>(lines - 1));
-  if (!time) {
-    std::cerr << "no time of day picks the last of " << lines << " verse lines\n";
-    std::exit(2);
-  }
-  subject.lastLineTime = *time;
+  subject.lastLineTime = fixtures::TimeThatPicks(static_cast<std::uint16_t>(lines),
+                                                 static_cast<std::uint16_t>(lines - 1));
   return subject;
 }
 
@@ -331,7 +286,7 @@ int main(int argc, char** argv) {
   // The largest legal verse file, and one of a sixteenth of its size.
   const std::uint32_t largestLines = smoke ? 4096 : 65535;
   const std::uint32_t smallLines = (largestLines + 1) / 16;
-  ScratchDir dir;
+  fixtures::ScratchDir dir;
   Subject large = MakeSubject(dir, "LUMEVAW.TXT", largestLines);
   Subject small = MakeSubject(dir, "SMALL.TXT", smallLines);
   largest = &large;
