@@ -74,15 +74,12 @@ TEST_F(ProgramTest, StartsWithARandomVerseInTwelvePointType) {
 TEST_F(ProgramTest, LeavesNoFragmentOfTheInitialTextWhereItWrapsInTwo) {
   // The seven initial lines at 16 pixels: some of them wrap into two lines.
   platform::TMemo probe;
-  probe.setGeometry(Form1 ? Form1->Memo1->geometry() : QRect(8, 8, 393, 129));
-  probe.setFont(QFont("Times New Roman"));
-  probe.setLines(kInitialLines);
+  probe.setGeometry(8, 8, 393, 129);  // the text view's place in the layout
+  QFont bold("Times New Roman");
+  bold.setBold(true);
+  probe.setFont(bold);
   platform::SetFontSizeInPoints(&probe, 12);
-  probe.setFont([&] {
-    QFont f = probe.font();
-    f.setBold(true);
-    return f;
-  }());
+  probe.setLines(kInitialLines);
   ASSERT_GT(probe.LineCount(), 8) << "no initial line wraps: the case is not exercised";
 
   WriteVerses(VerseFileBytes({Verse(1, "Curto.")}));
@@ -177,7 +174,6 @@ TEST_F(ProgramTest, AFileCreatedAfterStartUpShowsInTheLayoutFont) {
 }
 
 TEST_F(ProgramTest, AVerseOfSeveralLinesIsWhollyReplacedByTheNext) {
-  const std::string longText(40, 'x');
   std::vector<std::string> verses;
   for (int words : {12, 24, 30}) {  // three to five displayed lines
     std::string text;
