@@ -1,12 +1,16 @@
 #!/usr/bin/env bash
 # Start-up benchmark: the time from starting the program to its main window
-# being mapped under a private Xvfb, and its peak resident memory, beside two
-# references measured in the same run, interleaved round by round:
+# being mapped under a private Xvfb and to its first paint being finished,
+# and its peak resident memory, beside two references measured in the same
+# run, interleaved round by round:
 #   xmessage   showing a verse of the same length (an Xaw program)
 #   bare Qt    a bare Qt Widgets window of the same shape (bench/bare_window.cpp)
-# All three are started and watched by the same helper (bench/map_watch.cpp).
+# All are started and watched by the same helper (bench/map_watch.cpp).
 #
 #   startup_bench.sh PROGRAM SAMPLE_VERSE_FILE BARE_WINDOW MAP_WATCH [ROUNDS]
+#
+# With LUMEVAW_BENCH_BEFORE naming another build of the program (an earlier
+# commit), that one runs in the same rounds too, as "before".
 #
 # Prints the medians and the ratios of the program to the references. It
 # judges nothing: it fails only when something could not be measured.
@@ -55,6 +59,13 @@ export DISPLAY
 mkdir "$work/program"
 cp "$program" "$work/program/LUMEVAW.EXE"
 cp "$sample" "$work/program/LUMEVAW.TXT"
+names=(program xmessage bare)
+if [ -n "${LUMEVAW_BENCH_BEFORE:-}" ]; then
+  mkdir "$work/before"
+  cp "$LUMEVAW_BENCH_BEFORE" "$work/before/LUMEVAW.EXE"
+  cp "$sample" "$work/before/LUMEVAW.TXT"
+  names+=(before)
+fi
 
 # The verse of median length, as the program shows it: the text, then the
 # reference (the first 24 characters of the line). Bytes of code page 1252,
@@ -63,53 +74,61 @@ verse=$(tail -n +2 "$sample" | tr -d '\r' |
   awk '{ ref = substr($0, 1, 24); sub(/ +$/, "", ref); print length($0) "\t" substr($0, 25) " " ref }' |
   sort -n | awk -F'\t' '{ line[NR] = $2 } END { print line[int((NR + 1) / 2)] }')
 
-names=(program xmessage bare)
 run() {
   case "$1" in
-    program) (cd "$work/program" && "$watch" "$settle_ms" ./LUMEVAW.EXE) ;;
+    program | before) (cd "$work/$1" && "$watch" "$settle_ms" ./LUMEVAW.EXE) ;;
     xmessage) LC_ALL=C "$watch" "$settle_ms" xmessage -- "$verse" ;;
     bare) "$watch" "$settle_ms" "$bare" ;;
   esac
 }
 
-declare -A mapped_us hwm_kb
+declare -A mapped_us painted_us hwm_kb
 measure() {
   local name=$1 line
   line=$(run "$name") || { echo "$name: not measured" >&2; exit 1; }
-  [[ "$line" =~ ^mapped_us=([0-9]+)\ hwm_kb=([0-9]+)\ exit=([0-9]+)$ ]] ||
+  [[ "$line" =~ ^mapped_us=([0-9]+)\ painted_us=([0-9]+)\ hwm_kb=([0-9]+)\ exit=([0-9]+)$ ]] ||
     { echo "$name: unexpected report: $line" >&2; exit 1; }
-  if [ "$name" = program ] && [ "${BASH_REMATCH[3]}" != 0 ]; then
-    echo "program: exit code ${BASH_REMATCH[3]} after SIGTERM, expected 0" >&2
+  if [ "$name" = program ] && [ "${BASH_REMATCH[4]}" != 0 ]; then
+    echo "program: exit code ${BASH_REMATCH[4]} after SIGTERM, expected 0" >&2
     exit 1
   fi
   mapped_us[$name]+="${BASH_REMATCH[1]} "
-  hwm_kb[$name]+="${BASH_REMATCH[2]} "
+  painted_us[$name]+="${BASH_REMATCH[2]} "
+  hwm_kb[$name]+="${BASH_REMATCH[3]} "
 }
 
 # One unmeasured round warms the caches (fonts, the loader, the disk).
 for name in "${names[@]}"; do run "$name" >/dev/null; done
 
 for round in $(seq "$rounds"); do
-  # Each round starts with another of the three, so none always goes first.
-  for i in 0 1 2; do
-    measure "${names[$(((round + i) % 3))]}"
+  # Each round starts with another one, so none always goes first.
+  for i in "${!names[@]}"; do
+    measure "${names[$(((round + i) % ${#names[@]}))]}"
   done
 done
 
 median() { tr ' ' '\n' | grep . | sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
-declare -A ms mb
+declare -A ms ps mb
 for name in "${names[@]}"; do
   ms[$name]=$(median <<<"${mapped_us[$name]}" | awk '{ printf "%.1f", $1 / 1000 }')
+  ps[$name]=$(median <<<"${painted_us[$name]}" | awk '{ printf "%.1f", $1 / 1000 }')
   mb[$name]=$(median <<<"${hwm_kb[$name]}" | awk '{ printf "%.1f", $1 / 1024 }')
 done
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
 
 echo "start-up under Xvfb, $rounds rounds, medians"
-printf '  %-10s %10s %14s\n' '' 'mapped ms' 'peak RSS MiB'
+printf '  %-10s %10s %11s %14s\n' '' 'mapped ms' 'painted ms' 'peak RSS MiB'
 for name in "${names[@]}"; do
-  printf '  %-10s %10s %14s\n' "$name" "${ms[$name]}" "${mb[$name]}"
+  printf '  %-10s %10s %11s %14s\n' "$name" "${ms[$name]}" "${ps[$name]}" "${mb[$name]}"
 done
 echo "ratios (goal in brackets)"
-echo "  mapped, program / xmessage: $(ratio "${ms[program]}" "${ms[xmessage]}") (<= 1.00)"
-echo "  mapped, program / bare Qt:  $(ratio "${ms[program]}" "${ms[bare]}") (<= 1.15)"
-echo "  memory, program / bare Qt:  $(ratio "${mb[program]}" "${mb[bare]}") (<= 1.25)"
+echo "  mapped,  program / bare Qt:  $(ratio "${ms[program]}" "${ms[bare]}") (<= 0.90)"
+echo "  painted, program / bare Qt:  $(ratio "${ps[program]}" "${ps[bare]}") (<= 1.00)"
+echo "  memory,  program / bare Qt:  $(ratio "${mb[program]}" "${mb[bare]}") (<= 1.05)"
+echo "  mapped,  program / xmessage: $(ratio "${ms[program]}" "${ms[xmessage]}") (as near 1 as a Qt program gets)"
+echo "  painted, program / xmessage: $(ratio "${ps[program]}" "${ps[xmessage]}")"
+if [ -n "${ms[before]:-}" ]; then
+  echo "  mapped,  program / before:   $(ratio "${ms[program]}" "${ms[before]}")"
+  echo "  painted, program / before:   $(ratio "${ps[program]}" "${ps[before]}")"
+  echo "  memory,  program / before:   $(ratio "${mb[program]}" "${mb[before]}")"
+fi

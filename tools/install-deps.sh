@@ -11,7 +11,7 @@ packages=(
   # run: "Times New Roman" is Liberation Serif here, the other fonts DejaVu
   fonts-liberation fonts-dejavu-core
   # end-to-end tests and benchmarks under a real X server
-  xvfb xdotool x11-utils imagemagick libxcb1-dev
+  xvfb xdotool x11-utils imagemagick libxcb1-dev libxcb-damage0-dev
   # the end-to-end test of Alt+F4 needs a window manager
   openbox
   # packages: the .deb's library dependencies, and the checks of what it installs
