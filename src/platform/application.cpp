@@ -17,6 +17,7 @@
 
 #include "platform/colors.h"
 #include "platform/errors.h"
+#include "platform/font_configuration.h"
 #include "platform/forms.h"
 #include "platform/message_box.h"
 #include "platform/pictures.h"
@@ -121,6 +122,7 @@ void OnToolkitMessage(QtMsgType type, const QMessageLogContext& context, const Q
 Application::Application(const char* programName) {
   static int argc = 1;
   static char* argv[] = {const_cast<char*>(programName), nullptr};
+  UseOwnFontConfiguration();
   qt_ = std::make_unique<QApplication>(argc, argv);
   instance_ = this;
   QApplication::setQuitOnLastWindowClosed(false);

@@ -1,0 +1,153 @@
+// The program's own font configuration.
+//
+// Left to itself, fontconfig reads the whole system configuration at every
+// start (dozens of files of rules for every script and font family the
+// machine might have) and then knows every font installed; each font the
+// windows ask for is then resolved through all of those rules and fonts.
+// The program shows nothing but text of code page 1252, in three fonts that
+// cover that repertoire whole: DejaVu Sans (the windows' and the boxes' own
+// font), Liberation Serif Bold (the verse) and Liberation Sans Bold (the
+// About dialog's labels). A configuration that knows only their two folders
+// and the few names the layouts use for them draws the same characters in
+// the same fonts, and starts in a fraction of the time.
+//
+// The system's rules for how glyphs are rendered (antialiasing, hinting,
+// the LCD filter: the files numbered 10 to 29) are kept, so that every
+// pixel comes out as under the system's configuration. Where those fonts
+// are missing, or the user or the administrator has a font configuration or
+// fonts of their own, the program leaves fontconfig to the system's
+// configuration: it still shows text in whatever fonts the machine has, and
+// honours what the user chose.
+#include "platform/font_configuration.h"
+
+#include <dirent.h>
+#include <fontconfig/fontconfig.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+namespace {
+
+// The fonts that the program draws with.
+constexpr const char* kFontFiles[] = {
+    "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+    "/usr/share/fonts/truetype/liberation/LiberationSerif-Bold.ttf",
+    "/usr/share/fonts/truetype/liberation/LiberationSans-Bold.ttf",
+};
+
+// The system's configuration folder, whose rendering rules are kept.
+constexpr const char* kSystemRules = "/etc/fonts/conf.d";
+
+// The folders and the names the layouts ask for. "Times New Roman" is the
+// verse's font: Liberation Serif has its metrics. Any other name ("System",
+// the toolkit's "Sans Serif") comes to DejaVu Sans, the system's first
+// choice for a sans serif font. The caches are the system's own, so the
+// folders' fonts are not read again.
+constexpr const char kConfiguration[] = R"(<?xml version="1.0"?>
+<fontconfig>
+  <dir>/usr/share/fonts/truetype/dejavu</dir>
+  <dir>/usr/share/fonts/truetype/liberation</dir>
+  <cachedir>/var/cache/fontconfig</cachedir>
+  <cachedir prefix="xdg">fontconfig</cachedir>
+  <alias binding="same">
+    <family>Times New Roman</family>
+    <accept><family>Liberation Serif</family></accept>
+  </alias>
+  <match target="pattern">
+    <edit name="family" mode="append_last"><string>DejaVu Sans</string></edit>
+  </match>
+</fontconfig>
+)";
+
+bool Exists(const std::string& path) {
+  struct stat info {};
+  return ::stat(path.c_str(), &info) == 0;
+}
+
+// A folder that holds anything at all.
+bool HoldsEntries(const std::string& path) {
+  DIR* folder = ::opendir(path.c_str());
+  if (!folder) return false;
+  bool any = false;
+  while (const dirent* entry = ::readdir(folder)) {
+    if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0) {
+      any = true;
+      break;
+    }
+  }
+  ::closedir(folder);
+  return any;
+}
+
+std::string FromEnvironment(const char* name, const std::string& otherwise) {
+  const char* value = std::getenv(name);
+  return value && *value ? std::string(value) : otherwise;
+}
+
+// Whether the user or the administrator set fontconfig up their own way, or
+// added fonts that the system's configuration would find.
+bool SomeoneConfiguredFonts() {
+  for (const char* variable : {"FONTCONFIG_FILE", "FONTCONFIG_PATH", "FONTCONFIG_SYSROOT"}) {
+    if (std::getenv(variable)) return true;
+  }
+  if (Exists("/etc/fonts/local.conf") || HoldsEntries("/usr/local/share/fonts")) return true;
+  const std::string home = FromEnvironment("HOME", "");
+  if (home.empty()) return true;  // where the user's settings are is unknown
+  const std::string config = FromEnvironment("XDG_CONFIG_HOME", home + "/.config");
+  const std::string data = FromEnvironment("XDG_DATA_HOME", home + "/.local/share");
+  for (const std::string& own :
+       {config + "/fontconfig/fonts.conf", config + "/fontconfig/conf.d", home + "/.fonts.conf",
+        home + "/.fonts.conf.d"}) {
+    if (Exists(own)) return true;
+  }
+  return HoldsEntries(data + "/fonts") || HoldsEntries(home + "/.fonts");
+}
+
+// The system's files of rendering rules, in the order fontconfig reads them.
+std::vector<std::string> SystemRenderingRules() {
+  std::vector<std::string> names;
+  if (DIR* folder = ::opendir(kSystemRules)) {
+    while (const dirent* entry = ::readdir(folder)) {
+      const std::string name = entry->d_name;
+      const bool rendering = name.size() > 8 && (name[0] == '1' || name[0] == '2') &&
+                             name[1] >= '0' && name[1] <= '9' &&
+                             name.compare(name.size() - 5, 5, ".conf") == 0;
+      if (rendering) names.push_back(std::string(kSystemRules) + '/' + name);
+    }
+    ::closedir(folder);
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+}  // namespace
+
+bool UseOwnFontConfiguration() {
+  for (const char* file : kFontFiles) {
+    if (!Exists(file)) return false;
+  }
+  if (SomeoneConfiguredFonts()) return false;
+
+  FcConfig* config = FcConfigCreate();
+  if (!config) return false;
+  bool loaded = FcConfigParseAndLoadFromMemory(
+      config, reinterpret_cast<const FcChar8*>(kConfiguration), FcTrue);
+  for (const std::string& rules : SystemRenderingRules()) {
+    loaded = loaded && FcConfigParseAndLoad(config, reinterpret_cast<const FcChar8*>(rules.c_str()),
+                                            FcTrue);
+  }
+  if (!loaded || !FcConfigBuildFonts(config) || !FcConfigSetCurrent(config)) {
+    FcConfigDestroy(config);
+    return false;
+  }
+  FcConfigDestroy(config);  // the current configuration keeps its own reference
+  return true;
+}
+
+}  // namespace platform
