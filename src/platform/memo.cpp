@@ -31,7 +31,11 @@ TMemo::TMemo(QWidget* parent) : QTextEdit(parent) {
   p.setColor(QPalette::Base, clWindow);
   p.setColor(QPalette::Text, clWindowText);
   setPalette(p);
-  FollowWidth();
+  // The document lays nothing out until the view needs its lines (a line
+  // operation, or the first showing): the fonts and the text that the
+  // layout and the creation handler give it one after another cost nothing
+  // until then, and the font is resolved once, at the size shown.
+  document()->setPageSize(QSizeF(0, 0));
 }
 
 QStringList TMemo::Lines() const {
@@ -57,12 +61,20 @@ void TMemo::setColor(const QColor& color) { SetPaletteColor(this, QPalette::Base
 
 void TMemo::FollowWidth() {
   const int width = contentsRect().width();
-  if (lineWrapColumnOrWidth() != width) setLineWrapColumnOrWidth(width);
+  if (!laidOut_ || lineWrapColumnOrWidth() != width) {
+    laidOut_ = true;
+    setLineWrapColumnOrWidth(width);
+  }
 }
 
 void TMemo::resizeEvent(QResizeEvent* event) {
   QTextEdit::resizeEvent(event);
-  FollowWidth();
+  if (laidOut_) FollowWidth();
+}
+
+bool TMemo::event(QEvent* event) {
+  if (event->type() == QEvent::Polish) FollowWidth();  // about to be shown
+  return QTextEdit::event(event);
 }
 
 TMemo::DisplayedLine TMemo::Line(int line) {

@@ -51,11 +51,13 @@ class TMemo : public QTextEdit {
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
+  bool event(QEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
 
  private:
   // Wraps at the width of the view's text area, taken from its geometry:
   // a view that has never been shown has no viewport width of its own yet.
+  // The first call starts the layout of the document.
   void FollowWidth();
   struct DisplayedLine {
     int start = -1;
@@ -64,6 +66,7 @@ class TMemo : public QTextEdit {
   DisplayedLine Line(int line);
 
   int tabOrder_ = 0;
+  bool laidOut_ = false;  // whether the document has been given its width
 };
 
 }  // namespace platform
