@@ -72,6 +72,13 @@ void TForm::Loaded() {
   QWidget* previous = nullptr;
   ChainTabOrder(this, previous);
   for (auto* child : findChildren<QWidget*>()) child->installEventFilter(this);
+  // Qt would polish every new widget on the loop's first pass, a form that
+  // stays hidden included, and before the main window's first paint: a
+  // form's style and fonts are settled when it is first shown instead.
+  QCoreApplication::removePostedEvents(this, QEvent::PolishRequest);
+  for (auto* child : findChildren<QWidget*>()) {
+    QCoreApplication::removePostedEvents(child, QEvent::PolishRequest);
+  }
 }
 
 void TForm::ChainTabOrder(const QWidget* container, QWidget*& previous) {
