@@ -92,11 +92,13 @@ std::string FromEnvironment(const char* name, const std::string& otherwise) {
 
 // Whether the user or the administrator set fontconfig up their own way, or
 // added fonts that the system's configuration would find.
-bool SomeoneConfiguredFonts() {
+bool SomeoneConfiguredFonts(const std::string& root) {
   for (const char* variable : {"FONTCONFIG_FILE", "FONTCONFIG_PATH", "FONTCONFIG_SYSROOT"}) {
     if (std::getenv(variable)) return true;
   }
-  if (Exists("/etc/fonts/local.conf") || HoldsEntries("/usr/local/share/fonts")) return true;
+  if (Exists(root + "/etc/fonts/local.conf") || HoldsEntries(root + "/usr/local/share/fonts")) {
+    return true;
+  }
   const std::string home = FromEnvironment("HOME", "");
   if (home.empty()) return true;  // where the user's settings are is unknown
   const std::string config = FromEnvironment("XDG_CONFIG_HOME", home + "/.config");
@@ -128,11 +130,15 @@ std::vector<std::string> SystemRenderingRules() {
 
 }  // namespace
 
-bool UseOwnFontConfiguration() {
+bool OwnFontConfigurationFits(const std::string& root) {
   for (const char* file : kFontFiles) {
-    if (!Exists(file)) return false;
+    if (!Exists(root + file)) return false;
   }
-  if (SomeoneConfiguredFonts()) return false;
+  return !SomeoneConfiguredFonts(root);
+}
+
+bool UseOwnFontConfiguration() {
+  if (!OwnFontConfigurationFits("")) return false;
 
   FcConfig* config = FcConfigCreate();
   if (!config) return false;

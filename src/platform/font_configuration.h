@@ -2,6 +2,8 @@
 // the windows and boxes draw with, loaded before the toolkit comes up.
 #pragma once
 
+#include <string>
+
 namespace platform {
 
 // Makes the program's own font configuration fontconfig's current one, when
@@ -10,5 +12,11 @@ namespace platform {
 // fontconfig to load the system's. Returns whether the program's own is in
 // use. Call it before the toolkit's application object exists.
 bool UseOwnFontConfiguration();
+
+// Whether the program's own configuration fits the machine: its fonts are
+// installed and nobody configured fonts. `root` comes before the machine's
+// own folders (a scratch folder standing for the machine); the user's are
+// found from the environment.
+bool OwnFontConfigurationFits(const std::string& root);
 
 }  // namespace platform

@@ -1,0 +1,104 @@
+#!/usr/bin/env bash
+# The program's own font configuration draws every window and box to the
+# pixel as the system's configuration does: the main window with a verse,
+# the About dialog, the warning of a missing verse file and the standard
+# error box, each taken once with the program's configuration and once with
+# the system's (which a FONTCONFIG_FILE of the user's makes it keep), and
+# compared. fontconfig's own report of the files it loads shows which
+# configuration each run had.
+#
+# With E2E_PICTURES=FOLDER the pictures are also kept there, as
+# own-NAME.png and system-NAME.png, to hold beside another build's.
+source "$(dirname "$0")/lib.sh" "$@"
+e2e_start_xvfb
+
+# No settings of the user's: a font configuration in HOME would rightly
+# make the program keep the system's.
+export HOME="$E2E_DIR/home"
+mkdir -p "$HOME"
+unset XDG_CONFIG_HOME XDG_DATA_HOME FONTCONFIG_FILE FONTCONFIG_PATH FONTCONFIG_SYSROOT
+export FC_DEBUG=1024  # fontconfig names each configuration file it loads
+
+# One verse with letters of code page 1252 beyond ASCII, in CR LF lines.
+verses="$E2E_DIR/verses.txt"
+printf '1\r\nJo\xe3o 3:16               Porque Deus amou o mundo de tal maneira que deu o seu Filho unig\xeanito \x96 \x93para que todo aquele que nele cr\xea n\xe3o pere\xe7a\x94, mas tenha a vida eterna.\r\n' >"$verses"
+
+sobre=(276 176)  # the middle of "Sobre" within the main window
+
+declare -A pixels
+# Takes the whole of window ID as NAME for configuration CONFIG.
+take() {
+  local config=$1 name=$2 id=$3
+  pixels[$config-$name]=$(e2e_pixels "$id" "$(e2e_window_size "$id")+0+0")
+  if [ -n "${E2E_PICTURES:-}" ]; then
+    mkdir -p "$E2E_PICTURES"
+    import -window "$id" "$E2E_PICTURES/$config-$name.png"
+  fi
+}
+
+# The configuration of each run, by what fontconfig reported on the
+# program's standard output: "own" or "system".
+runs=''
+end_program() {
+  kill -TERM "$E2E_PID"
+  e2e_expect_exit 0 "SIGTERM"
+  if grep -q 'Loading config file from /etc/fonts/fonts.conf' "$E2E_DIR/stdout"; then
+    runs+='system '
+  else
+    runs+='own '
+  fi
+}
+
+# Starts the program with the pointer away from where its windows come up,
+# so that no button is drawn under it.
+start_program() {
+  xdotool mousemove 0 0
+  e2e_start_program
+}
+
+# Answers the box that start-up shows, then ends the program.
+answer_and_end() {
+  e2e_key "$1" Return
+  e2e_wait_unmapped "$1"
+  e2e_wait_window "$E2E_TITLE" >/dev/null
+  end_program
+}
+
+scenes() {
+  local config=$1 window about box
+
+  e2e_place_program --verses "$verses"
+  start_program
+  window=$(e2e_wait_window "$E2E_TITLE")
+  take "$config" main "$window"
+  e2e_click "$window" "${sobre[@]}"
+  about=$(e2e_wait_window About)
+  take "$config" about "$about"
+  end_program
+
+  e2e_place_program --none
+  start_program
+  box=$(e2e_wait_window Aviso)
+  take "$config" warning "$box"
+  answer_and_end "$box"
+
+  e2e_place_program --link /proc/self/mem
+  start_program
+  box=$(e2e_wait_window "$E2E_TITLE")
+  take "$config" error "$box"
+  answer_and_end "$box"
+}
+
+scenes own
+[ "$runs" = 'own own own ' ] || fail "the program's own font configuration was not in use: $runs"
+runs=''
+FONTCONFIG_FILE=/etc/fonts/fonts.conf scenes system
+[ "$runs" = 'system system system ' ] ||
+  fail "with FONTCONFIG_FILE set the program did not load the system's configuration: $runs"
+pass "the program's own font configuration in one run, the system's in the other"
+
+for name in main about warning error; do
+  [ "${pixels[own-$name]}" = "${pixels[system-$name]}" ] ||
+    fail "$name: the pixels differ between the program's font configuration and the system's"
+done
+pass "the main window, the About dialog, the warning and the error box: the same pixels"
