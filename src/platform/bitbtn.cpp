@@ -86,12 +86,23 @@ void TBitBtn::setCaption(const QString& caption) {
 
 void TBitBtn::setGlyphResource(const QString& resource) {
   glyphResource_ = resource;
-  setGlyph(LoadPicture(resource));
+  glyph_ = QPixmap();
+  glyphLoaded_ = false;
+  update();
 }
 
 void TBitBtn::setGlyph(const QPixmap& glyph) {
   glyph_ = TransparentGlyph(glyph);
+  glyphLoaded_ = true;
   update();
+}
+
+const QPixmap& TBitBtn::LoadedGlyph() const {
+  if (!glyphLoaded_) {
+    glyphLoaded_ = true;
+    glyph_ = TransparentGlyph(LoadPicture(glyphResource_));
+  }
+  return glyph_;
 }
 
 int TBitBtn::FontHeight() const { return platform::FontHeight(this); }
@@ -124,17 +135,19 @@ void TBitBtn::Press() {
 }
 
 QPixmap TBitBtn::EnabledImage() const {
-  if (glyph_.isNull()) return glyph_;
-  const int width = glyph_.width() / numGlyphs_;
+  const QPixmap& glyph = LoadedGlyph();
+  if (glyph.isNull()) return glyph;
+  const int width = glyph.width() / numGlyphs_;
   const int index = isEnabled() || numGlyphs_ < 2 ? 0 : 1;
-  return glyph_.copy(index * width, 0, width, glyph_.height());
+  return glyph.copy(index * width, 0, width, glyph.height());
 }
 
 void TBitBtn::LayOut(QRect* glyphRect, QRect* captionRect) const {
   // The face inside the button's frame.
   const QRect face = rect().adjusted(2, 2, -2, -2);
+  const QPixmap& bitmap = LoadedGlyph();
   const QSize glyph =
-      glyph_.isNull() ? QSize(0, 0) : QSize(glyph_.width() / numGlyphs_, glyph_.height());
+      bitmap.isNull() ? QSize(0, 0) : QSize(bitmap.width() / numGlyphs_, bitmap.height());
   const QSize caption = fontMetrics().size(Qt::TextShowMnemonic, text());
 
   int margin = margin_;

@@ -34,7 +34,7 @@ class TBitBtn : public QPushButton {
   void setKind(TBitBtnKind kind);
   QString Caption() const { return text(); }
   void setCaption(const QString& caption);
-  QPixmap Glyph() const { return glyph_; }
+  QPixmap Glyph() const { return LoadedGlyph(); }
   void setGlyph(const QPixmap& glyph);
   QString GlyphResource() const { return glyphResource_; }
   void setGlyphResource(const QString& resource);
@@ -84,9 +84,13 @@ class TBitBtn : public QPushButton {
   void Press();
   void LayOut(QRect* glyph, QRect* caption) const;
   QPixmap EnabledImage() const;
+  // The glyph, read from its resource when first drawn or asked for: a
+  // button of a hidden window costs nothing for it until then.
+  const QPixmap& LoadedGlyph() const;
 
   TBitBtnKind kind_ = bkCustom;
-  QPixmap glyph_;
+  mutable QPixmap glyph_;
+  mutable bool glyphLoaded_ = true;
   QString glyphResource_;
   int numGlyphs_ = 1;
   int margin_ = -1;

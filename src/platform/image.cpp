@@ -15,19 +15,36 @@ const QSize kIconSize(32, 32);
 
 TImage::TImage(QWidget* parent) : QWidget(parent) {}
 
+QIcon TImage::Picture() const {
+  if (!pictureLoaded_) {
+    pictureLoaded_ = true;
+    picture_ = QIcon(LoadPicture(pictureResource_));
+  }
+  return picture_;
+}
+
+void TImage::setPicture(const QIcon& picture) {
+  picture_ = picture;
+  pictureLoaded_ = true;
+  update();
+}
+
 void TImage::setPictureResource(const QString& resource) {
   pictureResource_ = resource;
-  setPicture(QIcon(LoadPicture(resource)));
+  picture_ = QIcon();
+  pictureLoaded_ = false;
+  update();
 }
 
 QRect TImage::PictureRect() const { return QRect(QPoint(0, 0), kIconSize); }
 
 void TImage::paintEvent(QPaintEvent*) {
-  if (picture_.isNull()) return;
+  const QIcon picture = Picture();
+  if (picture.isNull()) return;
   // Nothing else is painted: the icon's transparent parts and the rest of
   // the control show the parent.
   QPainter painter(this);
-  painter.drawPixmap(PictureRect(), picture_.pixmap(kIconSize, devicePixelRatio()));
+  painter.drawPixmap(PictureRect(), picture.pixmap(kIconSize, devicePixelRatio()));
 }
 
 }  // namespace platform

@@ -16,11 +16,8 @@ class TImage : public QWidget {
  public:
   explicit TImage(QWidget* parent = nullptr);
 
-  QIcon Picture() const { return picture_; }
-  void setPicture(const QIcon& picture) {
-    picture_ = picture;
-    update();
-  }
+  QIcon Picture() const;
+  void setPicture(const QIcon& picture);
   QString PictureResource() const { return pictureResource_; }
   void setPictureResource(const QString& resource);
   // Stretching fits a bitmap to the control; an icon keeps its own size, so
@@ -35,7 +32,10 @@ class TImage : public QWidget {
   void paintEvent(QPaintEvent* event) override;
 
  private:
-  QIcon picture_;
+  // The picture of a resource is read when first drawn or asked for: the
+  // image of a hidden window costs nothing until then.
+  mutable QIcon picture_;
+  mutable bool pictureLoaded_ = true;
   QString pictureResource_;
   bool stretch_ = false;
 };

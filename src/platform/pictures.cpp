@@ -3,11 +3,14 @@
 
 #include <QFile>
 #include <QImage>
+#include <QPixmapCache>
 #include <vector>
 
 namespace platform {
 
-QPixmap LoadPicture(const QString& resource) {
+namespace {
+
+QPixmap ReadPicture(const QString& resource) {
   QFile file(resource);
   if (!file.open(QIODevice::ReadOnly)) return {};
   // An XPM file is C source: its quoted strings, in order, are the picture.
@@ -23,6 +26,18 @@ QPixmap LoadPicture(const QString& resource) {
   for (const QByteArray& line : strings) lines.push_back(line.constData());
   lines.push_back(nullptr);
   return strings.empty() ? QPixmap() : QPixmap::fromImage(QImage(lines.data()));
+}
+
+}  // namespace
+
+QPixmap LoadPicture(const QString& resource) {
+  // The icon serves as the windows' icon and as the About dialog's picture:
+  // it is read once.
+  QPixmap picture;
+  if (QPixmapCache::find(resource, &picture)) return picture;
+  picture = ReadPicture(resource);
+  if (!picture.isNull()) QPixmapCache::insert(resource, picture);
+  return picture;
 }
 
 }  // namespace platform
