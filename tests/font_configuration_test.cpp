@@ -1,5 +1,5 @@
-// When the program's own font configuration is used: only where its three
-// fonts are installed and nobody has configured fonts or added fonts of
+// When the program's own font configuration is used: only where its fonts
+// are installed and nobody has configured fonts or added fonts of
 // their own; everywhere else the system's configuration shows the text.
 #include "platform/font_configuration.h"
 
@@ -17,6 +17,7 @@ const char* const kFonts[] = {
     "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
     "/usr/share/fonts/truetype/liberation/LiberationSerif-Bold.ttf",
     "/usr/share/fonts/truetype/liberation/LiberationSans-Bold.ttf",
+    "/usr/share/fonts/truetype/dejavu/DejaVuSerif-Bold.ttf",
 };
 
 // A machine in a scratch folder: its root with the three fonts installed,

@@ -34,21 +34,24 @@ namespace platform {
 
 namespace {
 
-// The fonts that the program draws with.
+// The fonts that the program draws with, and the one that draws the
+// replacement character of a byte that the code page leaves undefined in
+// the verse's serif type, as the system's configuration would.
 constexpr const char* kFontFiles[] = {
     "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
     "/usr/share/fonts/truetype/liberation/LiberationSerif-Bold.ttf",
     "/usr/share/fonts/truetype/liberation/LiberationSans-Bold.ttf",
+    "/usr/share/fonts/truetype/dejavu/DejaVuSerif-Bold.ttf",
 };
 
 // The system's configuration folder, whose rendering rules are kept.
 constexpr const char* kSystemRules = "/etc/fonts/conf.d";
 
 // The folders and the names the layouts ask for. "Times New Roman" is the
-// verse's font: Liberation Serif has its metrics. Any other name ("System",
-// the toolkit's "Sans Serif") comes to DejaVu Sans, the system's first
-// choice for a sans serif font. The caches are the system's own, so the
-// folders' fonts are not read again.
+// verse's font: Liberation Serif has its metrics, and DejaVu Serif what it
+// lacks. Any other name ("System", the toolkit's "Sans Serif") comes to
+// DejaVu Sans, the system's first choice for a sans serif font. The caches
+// are the system's own, so the folders' fonts are not read again.
 constexpr const char kConfiguration[] = R"(<?xml version="1.0"?>
 <fontconfig>
   <dir>/usr/share/fonts/truetype/dejavu</dir>
@@ -58,6 +61,10 @@ constexpr const char kConfiguration[] = R"(<?xml version="1.0"?>
   <alias binding="same">
     <family>Times New Roman</family>
     <accept><family>Liberation Serif</family></accept>
+  </alias>
+  <alias binding="same">
+    <family>Liberation Serif</family>
+    <accept><family>DejaVu Serif</family></accept>
   </alias>
   <match target="pattern">
     <edit name="family" mode="append_last"><string>DejaVu Sans</string></edit>

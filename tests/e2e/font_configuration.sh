@@ -19,9 +19,12 @@ mkdir -p "$HOME"
 unset XDG_CONFIG_HOME XDG_DATA_HOME FONTCONFIG_FILE FONTCONFIG_PATH FONTCONFIG_SYSROOT
 export FC_DEBUG=1024  # fontconfig names each configuration file it loads
 
-# One verse with letters of code page 1252 beyond ASCII, in CR LF lines.
 verses="$E2E_DIR/verses.txt"
-printf '1\r\nJo\xe3o 3:16               Porque Deus amou o mundo de tal maneira que deu o seu Filho unig\xeanito \x96 \x93para que todo aquele que nele cr\xea n\xe3o pere\xe7a\x94, mas tenha a vida eterna.\r\n' >"$verses"
+# One verse of every character of the upper half of code page 1252, the
+# bytes it leaves undefined among them (shown as the replacement character).
+repertoire=''
+for byte in $(seq 128 255); do repertoire+=$(printf '\\x%02x' "$byte"); done
+printf '1\r\n%-24sTodos: %b\r\n' 'Jo 1:1' "$repertoire" >"$verses"
 
 sobre=(276 176)  # the middle of "Sobre" within the main window
 
