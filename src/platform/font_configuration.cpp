@@ -135,6 +135,20 @@ std::vector<std::string> SystemRenderingRules() {
   return names;
 }
 
+bool MakeOwnConfigurationCurrent() {
+  FcConfig* config = FcConfigCreate();
+  if (!config) return false;
+  bool loaded = FcConfigParseAndLoadFromMemory(
+      config, reinterpret_cast<const FcChar8*>(kConfiguration), FcTrue);
+  for (const std::string& rules : SystemRenderingRules()) {
+    loaded = loaded && FcConfigParseAndLoad(config, reinterpret_cast<const FcChar8*>(rules.c_str()),
+                                            FcTrue);
+  }
+  const bool current = loaded && FcConfigBuildFonts(config) && FcConfigSetCurrent(config);
+  FcConfigDestroy(config);  // the current configuration holds a reference of its own
+  return current;
+}
+
 }  // namespace
 
 bool OwnFontConfigurationFits(const std::string& root) {
@@ -145,22 +159,11 @@ bool OwnFontConfigurationFits(const std::string& root) {
 }
 
 bool UseOwnFontConfiguration() {
-  if (!OwnFontConfigurationFits("")) return false;
-
-  FcConfig* config = FcConfigCreate();
-  if (!config) return false;
-  bool loaded = FcConfigParseAndLoadFromMemory(
-      config, reinterpret_cast<const FcChar8*>(kConfiguration), FcTrue);
-  for (const std::string& rules : SystemRenderingRules()) {
-    loaded = loaded && FcConfigParseAndLoad(config, reinterpret_cast<const FcChar8*>(rules.c_str()),
-                                            FcTrue);
-  }
-  if (!loaded || !FcConfigBuildFonts(config) || !FcConfigSetCurrent(config)) {
-    FcConfigDestroy(config);
-    return false;
-  }
-  FcConfigDestroy(config);  // the current configuration keeps its own reference
-  return true;
+  // Made current once in a process: a later application object finds it in
+  // place, and a configuration that the toolkit's fonts came from is never
+  // replaced under them.
+  static const bool inUse = OwnFontConfigurationFits("") && MakeOwnConfigurationCurrent();
+  return inUse;
 }
 
 }  // namespace platform
