@@ -61,7 +61,7 @@ e2e_is_shown "$about" || fail "Esc hid the dialog"
 e2e_expect_running 0 "Esc"
 pass "Esc leaves the dialog open"
 
-xdotool windowmove --sync "$about" 100 120
+e2e_xdotool windowmove --sync "$about" 100 120
 ok "$about"
 e2e_wait_unmapped "$about" "OK"
 e2e_expect_running 0 "OK"
@@ -94,7 +94,7 @@ e2e_wait_active "$main" "a click on the main window"
 e2e_until e2e_wm_stacked_over "$main" "$about" || fail "the active main window stays behind the dialog"
 pass "a click on the main window brings it in front of the dialog"
 
-xdotool windowactivate --sync "$about"
+e2e_xdotool windowactivate --sync "$about"
 xdotool key --clearmodifiers alt+F4
 e2e_wait_unmapped "$about" "Alt+F4"
 e2e_expect_running 0 "Alt+F4 on the dialog"
