@@ -74,12 +74,13 @@ class TForm : public QWidget {
 
  private:
   // The application builds every form, so it alone takes these steps, each
-  // once: the form learns which application owns it and whether it is the
-  // main window, the after-load step runs once the layout is in place, and
-  // then the creation handler.
+  // once and in this order: the after-load step once the layout is in place
+  // (the tab order, the keyboard handling of the controls), the form learns
+  // which application owns it and whether it is the main window, and then
+  // its creation handler runs.
   friend class Application;
-  void Adopted(Application& application, bool isMainForm);
   void Loaded();
+  void Adopted(Application& application, bool isMainForm);
   void RunCreationHandler();
 
   bool HandleKey(QWidget* focus, QKeyEvent* event);
