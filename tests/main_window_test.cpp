@@ -485,17 +485,33 @@ TEST_F(ProgramTest, TheFocusedTextViewMovesItsCaretAndSelectsButChangesNothing) 
     Qt::Key key;
     Qt::KeyboardModifiers modifiers;
   } typing[] = {
-      {"Space", Qt::Key_Space, Qt::NoModifier},   {"Shift+Space", Qt::Key_Space, Qt::ShiftModifier},
-      {"a letter", Qt::Key_X, Qt::NoModifier},    {"Enter", Qt::Key_Return, Qt::NoModifier},
-      {"Esc", Qt::Key_Escape, Qt::NoModifier},    {"Backspace", Qt::Key_Backspace, Qt::NoModifier},
+      {"Space", Qt::Key_Space, Qt::NoModifier},
+      {"Shift+Space", Qt::Key_Space, Qt::ShiftModifier},
+      {"a letter", Qt::Key_X, Qt::NoModifier},
+      {"Enter", Qt::Key_Return, Qt::NoModifier},
+      {"Esc", Qt::Key_Escape, Qt::NoModifier},
+      {"Backspace", Qt::Key_Backspace, Qt::NoModifier},
       {"Delete", Qt::Key_Delete, Qt::NoModifier},
+      {"Ctrl+Plus", Qt::Key_Plus, Qt::ControlModifier},
+      {"Ctrl+Minus", Qt::Key_Minus, Qt::ControlModifier},
   };
+  const QFont font = memo->font();
   for (auto& t : typing) {
     SCOPED_TRACE(t.name);
     Type(Form1, t.key, t.modifiers);
     EXPECT_EQ(memo->toPlainText(), shown);
     EXPECT_EQ(scroll->value(), 0) << "the verse was scrolled out of sight";
     EXPECT_EQ(memo->textCursor().position(), 0);
+  }
+  // Nor does the mouse wheel, with Ctrl or without.
+  for (Qt::KeyboardModifiers modifiers : {Qt::NoModifier, Qt::ControlModifier}) {
+    const QPoint at(20, 20);
+    QWheelEvent wheel(at, memo->viewport()->mapToGlobal(at), QPoint(), QPoint(0, -120),
+                      Qt::NoButton, modifiers, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(memo->viewport(), &wheel);
+    EXPECT_EQ(scroll->value(), 0) << "the wheel scrolled the verse out of sight";
+    EXPECT_EQ(memo->font(), font);
+    EXPECT_EQ(memo->document()->defaultFont(), font);
   }
 
   // The keyboard selects as the mouse does.

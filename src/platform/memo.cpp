@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QTextBlock>
 #include <QTextLayout>
+#include <QWheelEvent>
 
 #include "platform/colors.h"
 #include "platform/cp1252.h"
@@ -64,6 +65,12 @@ void TMemo::keyPressEvent(QKeyEvent* event) {
     return;
   }
   QTextEdit::keyPressEvent(event);
+}
+
+void TMemo::wheelEvent(QWheelEvent* event) {
+  // Scrolling follows the caret alone: the wheel would take the verse out
+  // of a view that has no scroll bar to bring it back.
+  event->ignore();
 }
 
 int TMemo::FontHeight() const { return platform::FontHeight(this); }
