@@ -12,11 +12,9 @@
 source "$(dirname "$0")/lib.sh" "$@"
 e2e_start_xvfb
 
-# No settings of the user's: a font configuration in HOME would rightly
-# make the program keep the system's.
-export HOME="$E2E_DIR/home"
-mkdir -p "$HOME"
-unset XDG_CONFIG_HOME XDG_DATA_HOME FONTCONFIG_FILE FONTCONFIG_PATH FONTCONFIG_SYSROOT
+# The harness's own HOME holds no font settings; none may come from the
+# environment either, or the program would rightly keep the system's.
+unset FONTCONFIG_FILE FONTCONFIG_PATH FONTCONFIG_SYSROOT
 export FC_DEBUG=1024  # fontconfig names each configuration file it loads
 
 verses="$E2E_DIR/verses.txt"
