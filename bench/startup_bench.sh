@@ -24,13 +24,13 @@ rounds=${5:-21}
 settle_ms=300  # the run after mapping (the first paint) before memory is read
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/lumevaw-bench.XXXXXX")
-xvfb_pid=''
+xvfb_pid='' bus_pid=''
 cleanup() {
   local status=$?
-  if [ -n "$xvfb_pid" ]; then
-    kill -TERM "$xvfb_pid" 2>/dev/null || true
-    wait "$xvfb_pid" 2>/dev/null || true
-  fi
+  for pid in $bus_pid $xvfb_pid; do
+    kill -TERM "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+  done
   rm -rf "$work"
   exit "$status"
 }
@@ -38,10 +38,24 @@ trap cleanup EXIT
 trap 'exit 130' INT
 trap 'exit 143' TERM
 
-unset QT_QPA_PLATFORM QT_SCALE_FACTOR QT_STYLE_OVERRIDE WAYLAND_DISPLAY
+unset QT_QPA_PLATFORM QT_SCALE_FACTOR QT_STYLE_OVERRIDE WAYLAND_DISPLAY DBUS_SESSION_BUS_ADDRESS
 export LC_ALL=C.UTF-8
 export XDG_RUNTIME_DIR="$work/runtime"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
+
+# A private session bus, as a desktop session has one: without it the
+# toolkit's D-Bus library would start a bus daemon that outlives the run.
+: >"$work/bus"
+setpriv --pdeathsig TERM dbus-daemon --session --nofork --nopidfile \
+  --address="unix:path=$XDG_RUNTIME_DIR/bus" --print-address=3 3>"$work/bus" </dev/null >/dev/null 2>&1 &
+bus_pid=$!
+for _ in $(seq 200); do
+  [ -s "$work/bus" ] && break
+  sleep 0.05
+done
+[ -s "$work/bus" ] || { echo "the session bus did not start" >&2; exit 1; }
+DBUS_SESSION_BUS_ADDRESS=$(head -n1 "$work/bus")
+export DBUS_SESSION_BUS_ADDRESS
 
 # No reset when the last client leaves, which happens between any two runs:
 # while it resets the server refuses new clients.
