@@ -7,9 +7,11 @@
 // The program shows nothing but text of code page 1252, in three fonts that
 // cover that repertoire whole: DejaVu Sans (the windows' and the boxes' own
 // font), Liberation Serif Bold (the verse) and Liberation Sans Bold (the
-// About dialog's labels). A configuration that knows only their two folders
-// and the few names the layouts use for them draws the same characters in
-// the same fonts, and starts in a fraction of the time.
+// About dialog's labels); DejaVu Serif Bold draws the replacement character
+// of a byte the code page leaves undefined, as under the system's rules. A
+// configuration that knows only their two folders and the few names the
+// layouts use for them draws the same characters in the same fonts, and
+// starts in a fraction of the time.
 //
 // The system's rules for how glyphs are rendered (antialiasing, hinting,
 // the LCD filter: the files numbered 10 to 29) are kept, so that every
@@ -34,9 +36,7 @@ namespace platform {
 
 namespace {
 
-// The fonts that the program draws with, and the one that draws the
-// replacement character of a byte that the code page leaves undefined in
-// the verse's serif type, as the system's configuration would.
+// The fonts that the program draws with.
 constexpr const char* kFontFiles[] = {
     "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
     "/usr/share/fonts/truetype/liberation/LiberationSerif-Bold.ttf",

@@ -19,10 +19,11 @@ export FC_DEBUG=1024  # fontconfig names each configuration file it loads
 
 verses="$E2E_DIR/verses.txt"
 # One verse of every character of the upper half of code page 1252, the
-# bytes it leaves undefined among them (shown as the replacement character).
+# bytes it leaves undefined among them (shown as the replacement character),
+# and two control characters (shown as a lozenge).
 repertoire=''
 for byte in $(seq 128 255); do repertoire+=$(printf '\\x%02x' "$byte"); done
-printf '1\r\n%-24sTodos: %b\r\n' 'Jo 1:1' "$repertoire" >"$verses"
+printf '1\r\n%-24sTodos: \001\177 %b\r\n' 'Jo 1:1' "$repertoire" >"$verses"
 
 sobre=(276 176)  # the middle of "Sobre" within the main window
 
