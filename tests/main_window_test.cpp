@@ -9,8 +9,8 @@
 #include <QScreen>
 #include <QTextBlock>
 
-#include "platform/cp1252.h"
 #include "platform/errors.h"
+#include "platform/shown_text.h"
 #include "platform/widget_fonts.h"
 #include "support/program_fixture.h"
 
@@ -18,6 +18,8 @@ namespace {
 
 using fixtures::ProgramTest;
 using fixtures::TimeThatPicks;
+using fixtures::Verse;
+using fixtures::VerseFileBytes;
 using platform::TimeOfDay;
 
 const QStringList kInitialLines = {
@@ -29,21 +31,6 @@ const QStringList kInitialLines = {
     "caracteres e altere a primeira linha do texto, colocando a ",
     "nova quantidade de versículos.",
 };
-
-std::string Padded(const std::string& reference) {
-  return reference + std::string(24 - reference.size(), ' ');
-}
-
-// Verse line k: its reference and a text that names it.
-std::string Verse(int k, const std::string& text = "") {
-  return Padded("Ref " + std::to_string(k)) + (text.empty() ? "Verse " + std::to_string(k) : text);
-}
-
-std::string VerseFileBytes(const std::vector<std::string>& verses) {
-  std::string bytes = std::to_string(verses.size()) + "\r\n";
-  for (const auto& verse : verses) bytes += verse + "\r\n";
-  return bytes;
-}
 
 QString Shown(const std::string& verseLine) { return platform::FromCp1252(DisplayText(verseLine)); }
 

@@ -9,6 +9,7 @@
 
 #include "platform/application.h"
 #include "platform/bitbtn.h"
+#include "platform/colors.h"
 #include "platform/memo.h"
 #include "platform/widget_fonts.h"
 

@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QtMath>
 
+#include "platform/colors.h"
 #include "platform/widget_fonts.h"
 
 namespace platform {

@@ -8,7 +8,7 @@
 #include <QTextLayout>
 
 #include "platform/colors.h"
-#include "platform/cp1252.h"
+#include "platform/shown_text.h"
 #include "platform/widget_fonts.h"
 
 namespace platform {

@@ -1,7 +1,7 @@
 // The warning box.
 #include "platform/warning_box.h"
 
-#include "platform/cp1252.h"
+#include "platform/shown_text.h"
 #include "platform/message_box.h"
 
 namespace platform {
