@@ -365,6 +365,38 @@ TEST_F(ProgramTest, SobreIsPressedByTheMouseOrByTabThenEnterOrSpace) {
   }
 }
 
+// A help context on "Sobre" or on its window would send the press to the
+// help system in place of the click; the program sets none, so "Sobre"
+// shows the About dialog. "Outro" is no Help button and never looks.
+TEST_F(ProgramTest, AHelpContextOnSobreOrItsWindowTakesThePressInPlaceOfTheClick) {
+  WriteVerses(VerseFileBytes({Verse(1), Verse(2), Verse(3)}));
+  struct {
+    const char* name;
+    int onButton, onWindow;
+    bool showsAbout;
+  } cases[] = {
+      {"none", 0, 0, true},
+      {"on the button", 7, 0, false},
+      {"on the window", 0, 7, false},
+      {"on both", 7, 9, false},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    Start();
+    if (c.onButton) Form1->BitBtn3->setProperty("HelpContext", c.onButton);
+    if (c.onWindow) Form1->setProperty("HelpContext", c.onWindow);
+    QTest::mouseClick(Form1->BitBtn3, Qt::LeftButton);
+    EXPECT_EQ(AboutBox->isVisible(), c.showsAbout);
+  }
+
+  Form1->BitBtn1->setProperty("HelpContext", 7);
+  clock.time = TimeThatPicks(3, 2);
+  QTest::mouseClick(Form1->BitBtn1, Qt::LeftButton);
+  EXPECT_EQ(Form1->Memo1->toPlainText(), ViewWithVerse(Verse(3)));
+}
+
 // ---- Errors in handlers ----
 
 TEST_F(ProgramTest, AReadFailureOnOutroShowsTheErrorBoxAndKeepsTheVerse) {
