@@ -32,7 +32,7 @@ inline constexpr char kWarningCaption[] = "Aviso";
 // the first Ctrl+Z. Reading at the end of the content gives empty lines.
 class TextFile {
  public:
-  static constexpr std::size_t kBufferCapacity = 64 * 1024;
+  static constexpr std::size_t kBufferCapacity = std::size_t{64} * 1024;
 
   explicit TextFile(std::size_t bufferSize = kBufferCapacity);
   ~TextFile();

@@ -85,7 +85,7 @@ class HostileFile : public testing::Test {
     warnings.shown.clear();
     VerseLine = "the verse shown before";
     const int descriptors = fixtures::OpenDescriptorCount();
-    const Outcome outcome = PickAndSee(at);
+    Outcome outcome = PickAndSee(at);
     EXPECT_FALSE(VerseFile.IsOpen());
     EXPECT_EQ(fixtures::OpenDescriptorCount(), descriptors);
     EXPECT_LE(VerseLine.size(), kMaxLineLength);
@@ -292,7 +292,7 @@ TEST_F(HostileFile, AChangeBetweenTwoPicksShowsAtTheSecond) {
 }
 
 TEST_F(HostileFile, AChangeWhileTheFileIsReadEndsInAnOrdinaryPick) {
-  const std::string block(64 * 1024, 'x');
+  const std::string block(std::size_t{64} * 1024, 'x');
   std::array<std::string, 4> verses;
   for (int k = 1; k <= 3; ++k) verses[k] = Verse(k) + "\r\n";
   struct {

@@ -20,7 +20,6 @@ using fixtures::ProgramTest;
 using fixtures::TimeThatPicks;
 using fixtures::Verse;
 using fixtures::VerseFileBytes;
-using platform::TimeOfDay;
 
 const QStringList kInitialLines = {
     "              Aurivel for Windows vs. 1.01",
@@ -212,7 +211,7 @@ TEST_F(ProgramTest, WritingLinesFollowsTheDisplayedLines) {
   memo->SetLine(0, "UM");
   EXPECT_EQ(memo->document()->firstBlock().text(), "UM");
   memo->SetLine(memo->LineCount() - 2, "");  // "tres", a whole paragraph
-  EXPECT_EQ(memo->Lines().back(), "");
+  EXPECT_EQ(memo->Lines().constLast(), "");
   EXPECT_EQ(memo->document()->blockCount(), 4) << "no hard line break is removed";
 }
 
@@ -520,12 +519,10 @@ TEST(FatalError, EndsStartUpWithTheApplicationErrorBoxAndCodeOne) {
   EXPECT_EQ(shown[0].title, "Application Error");
   EXPECT_EQ(shown[0].icon, QMessageBox::Critical);
   EXPECT_EQ(shown[0].buttons, QStringList{"OK"});
-  EXPECT_TRUE(
-      QRegularExpression("^Exception Exception in module main_window_tests at [0-9A-F]{8}\\.\n"
-                         "O recurso TFORM1 falta\\.$")
-          .match(shown[0].text)
-          .hasMatch())
-      << shown[0].text.toStdString();
+  static const QRegularExpression kBoxText(
+      "^Exception Exception in module main_window_tests at [0-9A-F]{8}\\.\n"
+      "O recurso TFORM1 falta\\.$");
+  EXPECT_TRUE(kBoxText.match(shown[0].text).hasMatch()) << shown[0].text.toStdString();
 }
 
 }  // namespace

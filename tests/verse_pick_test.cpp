@@ -135,19 +135,18 @@ TEST_F(Pick, ReadsCountsAndLineEndsAsStoredFilesHaveThem) {
   } cases[] = {
       {"count 0 shows verse 1", VerseFileBytes("0", 3), {}, Verse(1)},
       {"count 65536 is 0", VerseFileBytes("65536", 3), {}, Verse(1)},
-      {"carriage returns alone", VerseFileBytes("3", 3, "\r"), TimeThatPicks(3, 2),
-       Verse(3)},
+      {"carriage returns alone", VerseFileBytes("3", 3, "\r"), TimeThatPicks(3, 2), Verse(3)},
       {"count beyond the lines", VerseFileBytes("10", 3), TimeThatPicks(10, 7), ""},
       {"count -1 is 65535", VerseFileBytes("-1", 3), TimeThatPicks(65535, 1000), ""},
       {"only a count line", "3", TimeThatPicks(3, 1), ""},
       {"ctrl+z behind the count", "3\x1a\r\n" + VerseFileBytes("3", 3), TimeThatPicks(3, 0), ""},
       {"ctrl+z inside verse 5",
-       VerseFileBytes("9", 4) + "Ref 5" + std::string(19, ' ') + "Ver\x1ase 5\r\n" +
-           Verse(6) + "\r\n",
+       VerseFileBytes("9", 4) + "Ref 5" + std::string(19, ' ') + "Ver\x1ase 5\r\n" + Verse(6) +
+           "\r\n",
        TimeThatPicks(9, 4), "Ref 5" + std::string(19, ' ') + "Ver"},
       {"behind a ctrl+z every line is empty",
-       VerseFileBytes("9", 4) + "\x1a" + Verse(5) + "\r\n" + Verse(6) + "\r\n",
-       TimeThatPicks(9, 5), ""},
+       VerseFileBytes("9", 4) + "\x1a" + Verse(5) + "\r\n" + Verse(6) + "\r\n", TimeThatPicks(9, 5),
+       ""},
   };
   for (auto& c : cases) {
     SCOPED_TRACE(c.name);

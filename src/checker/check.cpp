@@ -162,12 +162,13 @@ class VerseLines {
     CheckLineBytes(lineNumber, line, findings_);
     if (length <= kMaxLineLength) return;
     const std::string_view read = line;
-    findings_.Add(lineNumber, FindingKind::kLineTooLong,
-                  "a linha tem " + Number(length) +
-                      " caracteres: o programa lê só os 255 "
-                      "primeiros e pula os " +
-                      Number(length - kMaxLineLength) + " seguintes; o que lê termina em " +
-                      Quote(read.substr(read.size() - std::min<std::size_t>(read.size(), 30)), kQuoted));
+    findings_.Add(
+        lineNumber, FindingKind::kLineTooLong,
+        "a linha tem " + Number(length) +
+            " caracteres: o programa lê só os 255 "
+            "primeiros e pula os " +
+            Number(length - kMaxLineLength) + " seguintes; o que lê termina em " +
+            Quote(read.substr(read.size() - std::min<std::size_t>(read.size(), 30)), kQuoted));
   }
 
   void CheckVerseReference(std::uint64_t lineNumber, const std::string& line) {

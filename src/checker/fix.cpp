@@ -193,7 +193,7 @@ ReadFile ReadWhole(const std::string& path, platform::FileService& files) {
   ReadFile result;
   auto opened = files.OpenForReading(path);
   if (opened.error != 0) return {{}, 2, DescribeOpenFailure(path, opened.error)};
-  std::string chunk(64 * 1024, '\0');
+  std::string chunk(std::size_t{64} * 1024, '\0');
   for (;;) {
     auto read = files.ReadSome(opened.handle, chunk.data(), chunk.size());
     if (read.error != 0) {

@@ -75,7 +75,6 @@ std::size_t EarlyStart(std::string_view line, const std::optional<Span>& verse) 
   return StartBehindGap(line);
 }
 
-
 ReferenceProblem Misaligned(std::string message) {
   return {FindingKind::kReferenceMisaligned, std::move(message)};
 }

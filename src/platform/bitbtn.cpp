@@ -5,9 +5,9 @@
 #include <QStyleOptionButton>
 
 #include "platform/application.h"
+#include "platform/colors.h"
 #include "platform/forms.h"
 #include "platform/pictures.h"
-#include "platform/colors.h"
 #include "platform/widget_fonts.h"
 
 namespace platform {
