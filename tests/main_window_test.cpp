@@ -439,7 +439,10 @@ TEST_F(ProgramTest, AnErrorInAHandlerIsCaughtBeforeItLeavesTheHandlersConnection
   // Connected after the handler: it runs only if the error stopped inside
   // the handler's own connection instead of unwinding through the dispatch.
   bool laterSlotRan = false;
-  QObject::connect(Form1->BitBtn1, &platform::TBitBtn::Click, Form1, [&] { laterSlotRan = true; });
+  // The connection ends with connectionLife, before laterSlotRan goes.
+  QObject connectionLife;
+  QObject::connect(Form1->BitBtn1, &platform::TBitBtn::Click, &connectionLife,
+                   [&] { laterSlotRan = true; });  // clazy:exclude=lambda-in-connect
   QTest::mouseClick(Form1->BitBtn1, Qt::LeftButton);
   ASSERT_EQ(watcher->shown.size(), 1u);
   EXPECT_EQ(watcher->shown[0].text, "I/O error 30.");
