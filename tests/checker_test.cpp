@@ -489,7 +489,7 @@ class FixedCopy : public testing::Test {
       return {};
     }
     std::vector<std::string> shown;
-    const auto n = static_cast<std::uint16_t>(*count);
+    const std::uint16_t n = VerseCount(*count);
     VerseFileName = path;
     for (std::uint16_t pick = 0; pick < n; ++pick) {
       RandomState = StateThatPicks(n, pick);
