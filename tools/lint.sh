@@ -16,11 +16,17 @@ jobs=${LINT_JOBS:-$(nproc)}
 # and globals with constructors (the verse globals and the tests' own).
 clazy_checks=level1,old-style-connect,no-qproperty-without-notify,no-non-pod-global-static
 
+out=$(mktemp -d)
+trap 'rm -rf "$out"' EXIT
+
 # The compile database, and what the sources include from the build: the
 # layouts' headers and moc's output.
 [ -f "$build/CMakeCache.txt" ] || cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake "$build" >/dev/null
-cmake --build "$build" >/dev/null
+if ! { cmake "$build" && cmake --build "$build"; } >"$out/build" 2>&1; then
+  cat "$out/build"
+  echo "lint: the build failed" >&2
+  exit 2
+fi
 
 mapfile -t sources < <(python3 - "$build/compile_commands.json" "$PWD" <<'PY'
 import json, os, sys
@@ -39,9 +45,6 @@ report() {
     findings=1
   fi
 }
-out=$(mktemp -d)
-trap 'rm -rf "$out"' EXIT
-
 printf '%s\n' "${sources[@]}" |
   xargs -P "$jobs" -n 1 clang-tidy-14 -p "$build" --quiet 2>/dev/null |
   grep -E ': (warning|error):' | sort -u >"$out/tidy" || true
