@@ -148,7 +148,8 @@ int main(int argc, char** argv) {
     EndAndReap(pid);
     Die("the program mapped no window");
   }
-  if (!WatchUntil(watch, watch.mappedAt + std::chrono::milliseconds(settleMs), [] { return false; })) {
+  if (!WatchUntil(watch, watch.mappedAt + std::chrono::milliseconds(settleMs),
+                  [] { return false; })) {
     EndAndReap(pid);
     Die("lost the X server while the program painted");
   }

@@ -110,9 +110,8 @@ bool SomeoneConfiguredFonts(const std::string& root) {
   if (home.empty()) return true;  // where the user's settings are is unknown
   const std::string config = FromEnvironment("XDG_CONFIG_HOME", home + "/.config");
   const std::string data = FromEnvironment("XDG_DATA_HOME", home + "/.local/share");
-  for (const std::string& own :
-       {config + "/fontconfig/fonts.conf", config + "/fontconfig/conf.d", home + "/.fonts.conf",
-        home + "/.fonts.conf.d"}) {
+  for (const std::string& own : {config + "/fontconfig/fonts.conf", config + "/fontconfig/conf.d",
+                                 home + "/.fonts.conf", home + "/.fonts.conf.d"}) {
     if (Exists(own)) return true;
   }
   return HoldsEntries(data + "/fonts") || HoldsEntries(home + "/.fonts");
@@ -141,8 +140,8 @@ bool MakeOwnConfigurationCurrent() {
   bool loaded = FcConfigParseAndLoadFromMemory(
       config, reinterpret_cast<const FcChar8*>(kConfiguration), FcTrue);
   for (const std::string& rules : SystemRenderingRules()) {
-    loaded = loaded && FcConfigParseAndLoad(config, reinterpret_cast<const FcChar8*>(rules.c_str()),
-                                            FcTrue);
+    loaded = loaded &&
+             FcConfigParseAndLoad(config, reinterpret_cast<const FcChar8*>(rules.c_str()), FcTrue);
   }
   const bool current = loaded && FcConfigBuildFonts(config) && FcConfigSetCurrent(config);
   FcConfigDestroy(config);  // the current configuration holds a reference of its own
