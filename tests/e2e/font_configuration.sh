@@ -54,7 +54,7 @@ end_program() {
 # Starts the program with the pointer away from where its windows come up,
 # so that no button is drawn under it.
 start_program() {
-  xdotool mousemove 0 0
+  e2e_xdotool mousemove 0 0
   e2e_start_program
 }
 
