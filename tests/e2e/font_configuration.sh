@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The program's own font configuration draws every window and box to the
-# pixel as the system's configuration does: the main window with a verse,
-# the About dialog, the warning of a missing verse file and the standard
-# error box, each taken once with the program's configuration and once with
+# pixel as the system's configuration does: the main window with a verse
+# and with its initial text, the About dialog, the warning of a missing
+# verse file and the standard error box, each taken once with the program's configuration and once with
 # the system's (which a FONTCONFIG_FILE of the user's makes it keep), and
 # compared. fontconfig's own report of the files it loads shows which
 # configuration each run had.
@@ -58,12 +58,18 @@ start_program() {
   e2e_start_program
 }
 
-# Answers the box that start-up shows, then ends the program.
-answer_and_end() {
+# Answers the box that start-up shows and prints the main window's id.
+answer() {
   e2e_key "$1" Return
   e2e_wait_unmapped "$1"
-  e2e_wait_window "$E2E_TITLE" >/dev/null
-  end_program
+  e2e_wait_window "$E2E_TITLE"
+}
+
+# Whether the text view of window ID shows text: more than its background.
+shows_text() {
+  local colours
+  colours=$(import -window "$1" -crop 393x129+16+16 +repage -format %k info:)
+  [ "$colours" -gt 2 ]
 }
 
 scenes() {
@@ -82,13 +88,18 @@ scenes() {
   start_program
   box=$(e2e_wait_window Aviso)
   take "$config" warning "$box"
-  answer_and_end "$box"
+  window=$(answer "$box")
+  # The initial text, which no line operation laid out before the showing.
+  take "$config" initial "$window"
+  shows_text "$window" || fail "$config: the initial text is not shown"
+  end_program
 
   e2e_place_program --link /proc/self/mem
   start_program
   box=$(e2e_wait_window "$E2E_TITLE")
   take "$config" error "$box"
-  answer_and_end "$box"
+  answer "$box" >/dev/null
+  end_program
 }
 
 scenes own
@@ -99,8 +110,8 @@ FONTCONFIG_FILE=/etc/fonts/fonts.conf scenes system
   fail "with FONTCONFIG_FILE set the program did not load the system's configuration: $runs"
 pass "the program's own font configuration in one run, the system's in the other"
 
-for name in main about warning error; do
+for name in main about warning initial error; do
   [ "${pixels[own-$name]}" = "${pixels[system-$name]}" ] ||
     fail "$name: the pixels differ between the program's font configuration and the system's"
 done
-pass "the main window, the About dialog, the warning and the error box: the same pixels"
+pass "the main window with a verse and with its initial text, the About dialog, the warning and the error box: the same pixels"
