@@ -18,6 +18,8 @@ packages=(
   dpkg-dev file desktop-file-utils appstream
   # hardening: the fuzz target on clang's libFuzzer, the leak check, the trace of opens
   clang-14 libclang-rt-14-dev valgrind strace
+  # hardening: the run outside a desktop session needs the D-Bus launcher it must not start
+  dbus-x11
 )
 
 missing=()
