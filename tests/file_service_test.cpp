@@ -29,8 +29,8 @@ class InterruptingSystem final : public platform::SystemCalls {
   int calls = 0;  // of the target
 
   int Open(const char* name, int flags) override {
-    const bool isTarget = (flags & O_PATH) ? target == Target::kOpenByName
-                                           : target == Target::kOpenForReading;
+    const bool isTarget =
+        (flags & O_PATH) ? target == Target::kOpenByName : target == Target::kOpenForReading;
     if (isTarget && Interrupt()) return errno = EINTR, -1;
     return SystemCalls::Open(name, flags);
   }
@@ -94,8 +94,7 @@ TEST_F(FileService, ABurstOfInterruptionsWithinTheBoundIsRetriedThrough) {
 // Whether anything opened the watched file since the last look.
 class OpenWatch {
  public:
-  explicit OpenWatch(const std::string& name)
-      : watch_(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+  explicit OpenWatch(const std::string& name) : watch_(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
     EXPECT_GE(::inotify_add_watch(watch_, name.c_str(), IN_OPEN), 0) << name;
   }
   ~OpenWatch() { ::close(watch_); }
