@@ -11,6 +11,8 @@ skip() {
 [ "$(id -u)" = 0 ] || skip "hiding /proc from the program takes a mount namespace, which needs root"
 unshare -m true 2>/dev/null || skip "no mount namespace can be made here (unshare -m)"
 e2e_start_xvfb
+# LeakSanitizer finds the threads of a sanitizer build through /proc.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 
 e2e_place_program
 work="$E2E_DIR/work"
