@@ -6,14 +6,14 @@
 # what they held, and strace, following every process the program starts,
 # sees no process started, nothing made or written anywhere (the temporary
 # folder included), and nothing left running once the program has ended.
+E2E_SESSION_BUS=none
 source "$(dirname "$0")/lib.sh" "$@"
 command -v dbus-launch >/dev/null || fail "dbus-launch is not installed (package dbus-x11)"
 e2e_start_xvfb
 
-# What a script or a bare X server gives: no runtime folder, no session bus.
+# What a script or a bare X server gives: no runtime folder, no session bus;
+# HOME is the run's own, fresh.
 unset XDG_RUNTIME_DIR DBUS_SESSION_BUS_ADDRESS
-export HOME="$E2E_DIR/home"
-mkdir "$HOME"
 
 presses=3
 e2e_place_program
