@@ -7,6 +7,7 @@ e2e_start_xvfb
 # A FIFO opened at both ends, then its only reader closed: every write to
 # the other end fails with EPIPE.
 mkfifo "$E2E_DIR/pipe"
+# shellcheck disable=SC2094  # both ends of the FIFO, on purpose
 exec 7<>"$E2E_DIR/pipe" 8>"$E2E_DIR/pipe" 7<&-
 
 e2e_place_program

@@ -71,15 +71,20 @@ e2e_expect_running 0 "after $presses presses of o"
 e2e_key "$window" s
 # The program is not strace's to wait for: strace ends only with the last
 # process it follows.
-for _ in $(seq $((E2E_WAIT * 20))); do
-  [ -d "/proc/$program_pid" ] && [ "$(cut -d' ' -f3 "/proc/$program_pid/stat" 2>/dev/null)" != Z ] || break
-  sleep 0.05
-done
+program_ended() {
+  [ ! -d "/proc/$program_pid" ] || [ "$(cut -d' ' -f3 "/proc/$program_pid/stat" 2>/dev/null)" = Z ]
+}
+e2e_until program_ended || fail "the program was still running ${E2E_WAIT}s after s"
 E2E_PID=''
 pass "start-up, $presses presses of o and s outside a session"
 
-# Every process of the trace that still runs was left behind by the program.
-for pid in $(awk '{ print $1 }' "$trace" | sort -un); do
+# Every process of the trace that still runs was left behind by the program:
+# those that made a call traced, and those that were made (one may make none).
+traced_pids() {
+  awk '{ print $1 }' "$trace"
+  sed -nE 's/^[0-9]+ +(clone|clone3|fork|vfork)\(.*\) = ([0-9]+)$/\2/p' "$trace"
+}
+for pid in $(traced_pids | sort -un); do
   [ "$pid" = "$program_pid" ] && continue
   kill -0 "$pid" 2>/dev/null && left_running+=("$pid")
 done

@@ -20,6 +20,7 @@ mkdir "$work"
 cp "$E2E_SAMPLE" "$work/TXT"
 
 # The program replaces the shell, so its PID is the one started here.
+# shellcheck disable=SC2016  # expanded by the inner shell
 (cd "$work" && exec "${E2E_ORPHAN_GUARD[@]}" env --default-signal=INT,QUIT \
   unshare -m sh -c 'mount -t tmpfs none /proc && exec "$0"' "$E2E_DIR/program/LUMEVAW.EXE") \
   >"$E2E_DIR/stdout" 2>"$E2E_DIR/stderr" </dev/null &
