@@ -42,6 +42,10 @@ unset QT_QPA_PLATFORM QT_SCALE_FACTOR QT_STYLE_OVERRIDE WAYLAND_DISPLAY DBUS_SES
 export LC_ALL=C.UTF-8
 export XDG_RUNTIME_DIR="$work/runtime"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
+# No session bus for any of them: given none at all, the bare Qt window would
+# launch a bus daemon of its own (dbus-x11) and leave it running, which the
+# program does not; an address that names no bus keeps both from it alike.
+export DBUS_SESSION_BUS_ADDRESS=disabled:
 
 # A private session bus, as a desktop session has one: without it the
 # toolkit's D-Bus library would start a bus daemon that outlives the run.
