@@ -456,21 +456,29 @@ TEST(Reader, TellsHowEachLineEndedAndHowLongItWas) {
   file.Assign(dir.Write("LUMEVAW.TXT", "ab\r\n" + std::string(300, 'x') + "\rc\nd\r\ne\x1aZ"));
   ASSERT_EQ(file.Reset(files), 0);
   using End = TextFile::LineEnd;
-  EXPECT_EQ(file.ReadLine(), "ab");
-  EXPECT_EQ(file.LastLineEnd(), End::kCarriageReturnLineFeed);
-  EXPECT_EQ(file.LastLineLength(), 2u);
-  file.SkipLine();
-  EXPECT_EQ(file.LastLineEnd(), End::kCarriageReturn);
-  EXPECT_EQ(file.LastLineLength(), 300u);
-  EXPECT_EQ(file.ReadLine(), "c\nd");
-  EXPECT_FALSE(file.AtEndOfContent());
-  EXPECT_EQ(file.ReadLine(), "e");
-  EXPECT_EQ(file.LastLineEnd(), End::kEndOfContent);
-  EXPECT_TRUE(file.AtEndOfContent());
-  EXPECT_TRUE(file.MetCtrlZ());
+  TextFile::LineFacts facts;
+  EXPECT_EQ(file.ReadLine(&facts), "ab");
+  EXPECT_EQ(facts.end, End::kCarriageReturnLineFeed);
+  EXPECT_EQ(facts.length, 2u);
+  EXPECT_FALSE(facts.lastOfContent);
+  EXPECT_EQ(file.ReadLine(&facts), std::string(255, 'x'));
+  EXPECT_EQ(facts.end, End::kCarriageReturn);
+  EXPECT_EQ(facts.length, 300u);
+  EXPECT_EQ(file.ReadLine(&facts), "c\nd");
+  EXPECT_FALSE(facts.lastOfContent);
+  EXPECT_EQ(file.ReadLine(&facts), "e");
+  EXPECT_EQ(facts.end, End::kEndOfContent);
+  EXPECT_EQ(facts.length, 1u);
+  EXPECT_TRUE(facts.lastOfContent);
+  EXPECT_TRUE(facts.metCtrlZ);
+  EXPECT_EQ(file.ReadLine(&facts), "");
+  EXPECT_EQ(facts.length, 0u);
+  EXPECT_TRUE(facts.lastOfContent && facts.metCtrlZ);
   file.Close();
+  // A new reading starts with no Ctrl+Z met.
   ASSERT_EQ(file.Reset(files), 0);
-  EXPECT_FALSE(file.MetCtrlZ());
+  EXPECT_EQ(file.ReadLine(&facts), "ab");
+  EXPECT_FALSE(facts.metCtrlZ);
 }
 
 // ---- The fix ----

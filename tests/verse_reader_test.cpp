@@ -60,11 +60,21 @@ TEST_P(LineReader, ReadsLinesAtEveryBlockBoundary) {
   EXPECT_FALSE(file.IsOpen());
 }
 
-// Skipping a line moves exactly as far as reading it.
+// Skipping lines, one at a time or many at once, moves exactly as far as
+// reading them: the lines behind read the same, up to and beyond the end.
 TEST_P(LineReader, SkipsLinesLikeItReadsThem) {
   const ReaderCase& c = std::get<0>(GetParam());
-  for (std::size_t i = 0; i + 1 < c.lines.size(); ++i) file.SkipLine();
+  for (std::size_t i = 0; i + 1 < c.lines.size(); ++i) file.SkipLines(1);
   EXPECT_EQ(file.ReadLine(), c.lines.empty() ? "" : c.lines.back());
+
+  const auto lineAt = [&c](std::size_t i) { return i < c.lines.size() ? c.lines[i] : ""; };
+  for (std::size_t skipped = 0; skipped <= c.lines.size() + 1; ++skipped) {
+    ASSERT_EQ(file.Reset(files), 0);
+    file.SkipLines(skipped);
+    for (std::size_t i = skipped; i < c.lines.size() + 2; ++i) {
+      EXPECT_EQ(file.ReadLine(), lineAt(i)) << "line " << i << " behind " << skipped << " skipped";
+    }
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Buffers, LineReader,
