@@ -109,6 +109,47 @@ std::string TextFile::ReadLine(LineFacts* facts) {
   return line;
 }
 
+namespace {
+
+// A stretch of bytes whose carriage returns are counted, not looked for one
+// by one: 16 at a time, in 16 byte lanes that each count up to 32.
+constexpr std::size_t kLanes = 16;
+constexpr std::size_t kStretch = 32 * kLanes;
+using Lanes = unsigned char __attribute__((vector_size(kLanes)));
+
+// On x86-64 the count is built twice, the second time for processors with
+// AVX2, on which it takes fewer instructions; the one that fits the
+// processor is chosen when the program is loaded.
+#if defined(__x86_64__)
+#define LUMEVAW_ALSO_FOR_AVX2 __attribute__((target_clones("avx2", "default")))
+#else
+#define LUMEVAW_ALSO_FOR_AVX2
+#endif
+
+LUMEVAW_ALSO_FOR_AVX2 std::size_t CarriageReturnsInStretch(const char* stretch) {
+  const Lanes carriageReturns = Lanes{} + static_cast<unsigned char>(kCarriageReturn);
+  Lanes counts{};
+#pragma GCC unroll 32
+  for (std::size_t i = 0; i < kStretch; i += kLanes) {
+    Lanes bytes;
+    std::memcpy(&bytes, stretch + i, kLanes);
+    // A lane that matches is all ones, -1: subtracting it counts one.
+    counts -= reinterpret_cast<Lanes>(bytes == carriageReturns);
+  }
+  // The lanes summed in pairs, then the pairs of a word in its top 16 bits.
+  std::uint64_t words[kLanes / 8];
+  std::memcpy(words, &counts, sizeof words);
+  constexpr std::uint64_t kEvenBytes = 0x00FF00FF00FF00FFu, kEveryPair = 0x0001000100010001u;
+  std::size_t sum = 0;
+  for (std::uint64_t word : words) {
+    const std::uint64_t pairs = (word & kEvenBytes) + ((word >> 8) & kEvenBytes);
+    sum += (pairs * kEveryPair) >> 48;
+  }
+  return sum;
+}
+
+}  // namespace
+
 void TextFile::SkipLines(std::size_t count) {
   if (count == 0) return;
   // Only the last line's line feed needs taking: one left at the start of a
@@ -117,6 +158,15 @@ void TextFile::SkipLines(std::size_t count) {
   while (HasContent()) {
     const char* next = buffer_.data() + position_;
     const char* const end = buffer_.data() + filled_;
+    // Stretches in which the count does not run out are only counted; the
+    // carriage returns are looked for one by one where it does, and in the
+    // block's last bytes.
+    while (static_cast<std::size_t>(end - next) >= kStretch) {
+      const std::size_t inStretch = CarriageReturnsInStretch(next);
+      if (inStretch >= count) break;
+      count -= inStretch;
+      next += kStretch;
+    }
     while (const auto* cr = static_cast<const char*>(
                std::memchr(next, kCarriageReturn, static_cast<std::size_t>(end - next)))) {
       next = cr + 1;
