@@ -129,6 +129,7 @@ using Lanes = unsigned char __attribute__((vector_size(kLanes)));
 LUMEVAW_ALSO_FOR_AVX2 std::size_t CarriageReturnsInStretch(const char* stretch) {
   const Lanes carriageReturns = Lanes{} + static_cast<unsigned char>(kCarriageReturn);
   Lanes counts{};
+  // Unrolled whole: the loop's own steps would cost as much as its work.
 #pragma GCC unroll 32
   for (std::size_t i = 0; i < kStretch; i += kLanes) {
     Lanes bytes;
