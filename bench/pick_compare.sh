@@ -29,7 +29,7 @@ command -v valgrind >/dev/null || { echo "valgrind is needed" >&2; exit 2; }
 per_line() {
   local bench=$1 function=$2 name=$3 out=$work/callgrind.out
   valgrind --tool=callgrind --callgrind-out-file="$out" --toggle-collect="*$function*" \
-    "$bench" --rounds=1 --min-time=0.01 --benchmark_filter="^$name" >"$work/log" 2>"$work/err" || {
+    "$bench" --rounds=1 --min-time=0.01 >"$work/log" 2>"$work/err" || {
     cat "$work/log" "$work/err" >&2
     exit 1
   }
