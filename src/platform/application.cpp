@@ -151,6 +151,8 @@ void Application::Adopt(std::unique_ptr<TForm> form) {
   if (!mainForm_) {
     mainForm_ = created;
     created->winId();  // the main window's system window is made now
+  } else {
+    created->OwnByApplicationWindow();
   }
   created->RunCreationHandler();
 }

@@ -52,6 +52,14 @@ void TForm::setBorderStyle(TFormBorderStyle style) {
   }
 }
 
+void TForm::OwnByApplicationWindow() {
+  // A dialog window without a parent widget: on X11 Qt marks it transient
+  // for the program's client leader, the hidden window that carries the
+  // application's name, which tells the window manager and the task lists
+  // that it belongs to the program rather than standing for it.
+  setWindowFlags((windowFlags() & ~Qt::WindowType_Mask) | Qt::Dialog);
+}
+
 void TForm::setClientWidth(int width) {
   resize(width, height());
   if (borderStyle_ == bsDialog) setFixedSize(size());

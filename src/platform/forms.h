@@ -58,6 +58,13 @@ class TForm : public QWidget {
   // form is hidden.
   void Close();
 
+  // Makes a form other than the main window one of the application's
+  // secondary windows, as its message boxes are: owned by the application's
+  // hidden window rather than standing in the task list itself, and owned by
+  // no other form, so that either form can be brought in front of the other.
+  // Called before the form's system window is made.
+  void OwnByApplicationWindow();
+
   // Runs the creation handler, guarded; the application calls it once the
   // form is built and its reference is set.
   void RunCreationHandler();
