@@ -12,10 +12,7 @@
 # software centre's metadata in /usr/share. The commands in /usr/bin and the
 # manual pages are the Debian package's own (debian/).
 
-# The program's one name towards the desktop: the desktop entry's file name,
-# the icons' name, the software centre's id, and the name the program gives
-# itself (on Wayland, its windows' app id).
-set(LUMEVAW_APP_ID org.example.lumevaw)
+include(${CMAKE_CURRENT_LIST_DIR}/AppId.cmake)
 target_compile_definitions(lumevaw_platform PRIVATE LUMEVAW_APP_ID="${LUMEVAW_APP_ID}")
 
 option(LUMEVAW_SYSTEM_LAYOUT
