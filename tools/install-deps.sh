@@ -14,8 +14,11 @@ packages=(
   xvfb xdotool x11-utils imagemagick libxcb1-dev
   # the end-to-end test of Alt+F4 needs a window manager
   openbox
-  # packages: the .deb's library dependencies, and the checks of what it installs
-  dpkg-dev file desktop-file-utils appstream
+  # packages: the Debian package's build and its checks, the checks of what
+  # it and the portable folder install, and a Wayland compositor for the
+  # windows' app id
+  dpkg-dev debhelper build-essential lintian man-db file desktop-file-utils appstream
+  weston qt6-wayland
   # hardening: the fuzz target on clang's libFuzzer, the leak check, the trace of opens
   clang-14 libclang-rt-14-dev valgrind strace
 )
