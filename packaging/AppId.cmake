@@ -2,5 +2,4 @@
 # the icons' name, the software centre's id, and the name the program gives
 # itself (on Wayland, its windows' app id). The project has no domain of its
 # own: its contact address is at example.org.
-include_guard(GLOBAL)
 set(LUMEVAW_APP_ID org.example.lumevaw)

@@ -38,6 +38,7 @@ expected=(
   "-rw-r--r-- root/root /usr/share/metainfo/$id.metainfo.xml"
   "-rw-r--r-- root/root /usr/share/doc/lumevaw/copyright"
   "-rw-r--r-- root/root /usr/share/doc/lumevaw/changelog.Debian.gz"
+  "-rw-r--r-- root/root /usr/share/lintian/overrides/lumevaw"
 )
 for page in lumevaw lumevaw-check; do
   expected+=("-rw-r--r-- root/root /usr/share/man/man1/$page.1.gz"
