@@ -78,6 +78,10 @@ TEST_F(AboutBoxTest, IsAFixedDialogCreatedHiddenBesideTheMainWindow) {
   EXPECT_TRUE(AboutBox->isWindow());
   EXPECT_EQ(AboutBox->parentWidget(), nullptr) << "neither window owns the other";
   EXPECT_EQ(AboutBox->windowModality(), Qt::NonModal);
+  // A secondary window of the program, as its message boxes are, while the
+  // main window stands for the program in the task list.
+  EXPECT_EQ(AboutBox->windowType(), Qt::Dialog);
+  EXPECT_EQ(Form1->windowType(), Qt::Window);
 
   EXPECT_EQ(AboutBox->windowTitle(), "About");
   EXPECT_EQ(AboutBox->size(), QSize(298, 272));
