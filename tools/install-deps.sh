@@ -12,6 +12,8 @@ packages=(
   fonts-liberation fonts-dejavu-core
   # end-to-end tests and benchmarks under a real X server
   xvfb xdotool x11-utils imagemagick libxcb1-dev
+  # each end-to-end run's own session bus
+  dbus-daemon dbus-bin
   # the end-to-end test of Alt+F4 needs a window manager
   openbox
   # packages: the Debian package's build and its checks, the checks of what

@@ -52,14 +52,6 @@ void TForm::setBorderStyle(TFormBorderStyle style) {
   }
 }
 
-void TForm::OwnByApplicationWindow() {
-  // A dialog window without a parent widget: on X11 Qt marks it transient
-  // for the program's client leader, the hidden window that carries the
-  // application's name, which tells the window manager and the task lists
-  // that it belongs to the program rather than standing for it.
-  setWindowFlags((windowFlags() & ~Qt::WindowType_Mask) | Qt::Dialog);
-}
-
 void TForm::setClientWidth(int width) {
   resize(width, height());
   if (borderStyle_ == bsDialog) setFixedSize(size());
@@ -75,6 +67,18 @@ void TForm::setFontHeight(int height) { platform::SetFontHeight(this, height); }
 
 QColor TForm::Color() const { return palette().color(QPalette::Window); }
 void TForm::setColor(const QColor& color) { SetPaletteColor(this, QPalette::Window, color); }
+
+void TForm::Adopted(Application& application, bool isMainForm) {
+  application_ = &application;
+  isMainForm_ = isMainForm;
+  // Any other form is one of the program's secondary windows, as its message
+  // boxes are, and owned by no form. A dialog window without a parent
+  // widget: on X11 Qt marks it transient for the program's client leader,
+  // the hidden window that carries the application's name, which tells the
+  // window manager and the task lists that it belongs to the program rather
+  // than standing for it, while neither form is kept above the other.
+  if (!isMainForm) setWindowFlags((windowFlags() & ~Qt::WindowType_Mask) | Qt::Dialog);
+}
 
 void TForm::Loaded() {
   QWidget* previous = nullptr;
@@ -99,9 +103,7 @@ QList<QWidget*> TForm::ControlsInTabOrder(const QWidget* container) const {
   return controls;
 }
 
-void TForm::RunCreationHandler() {
-  Guard([this] { emit Create(this); });
-}
+void TForm::RunCreationHandler() { emit Create(this); }
 
 void TForm::setVisible(bool visible) {
   if (visible && !placed_) {
@@ -199,21 +201,21 @@ void TForm::Show() {
 void TForm::Close() { close(); }
 
 void TForm::closeEvent(QCloseEvent* event) {
-  Application* application = Application::Instance();
-  if (application && application->MainForm() == this) {
-    event->accept();
-    application->Terminate();
+  // Never closed by the toolkit. The main window stays up until the program
+  // ends and destroys its windows, the last created first, so the windows
+  // disappear in that order too. Any other form is hidden, not destroyed: an
+  // accepted close would make Qt give up the system window, and the form
+  // would come back as another window.
+  event->ignore();
+  if (isMainForm_) {
+    application_->Terminate();
     return;
   }
-  // Hidden, not destroyed: an accepted close would make Qt give up the
-  // system window too, and the form would come back as another window.
   // The main window takes over if this one was active.
-  event->ignore();
   const bool wasActive = isActiveWindow();
   hide();
-  if (wasActive && application && application->MainForm() && application->MainForm()->isVisible()) {
-    application->MainForm()->activateWindow();
-  }
+  TForm* mainForm = application_ ? application_->MainForm() : nullptr;
+  if (wasActive && mainForm && mainForm->isVisible()) mainForm->activateWindow();
 }
 
 TBitBtn* TForm::DefaultButton() const {

@@ -7,6 +7,7 @@
 
 namespace platform {
 
+class Application;
 class TBitBtn;
 
 class TForm : public QWidget {
@@ -58,17 +59,6 @@ class TForm : public QWidget {
   // form is hidden.
   void Close();
 
-  // Makes a form other than the main window one of the application's
-  // secondary windows, as its message boxes are: owned by the application's
-  // hidden window rather than standing in the task list itself, and owned by
-  // no other form, so that either form can be brought in front of the other.
-  // Called before the form's system window is made.
-  void OwnByApplicationWindow();
-
-  // Runs the creation handler, guarded; the application calls it once the
-  // form is built and its reference is set.
-  void RunCreationHandler();
-
   // The form's direct controls in tab order, tab stops or not.
   QList<QWidget*> ControlsInTabOrder(const QWidget* container) const;
 
@@ -76,9 +66,6 @@ class TForm : public QWidget {
   void Create(QObject* Sender);
 
  protected:
-  // Called by the derived form once its layout is loaded.
-  void Loaded();
-
   void setVisible(bool visible) override;
   void closeEvent(QCloseEvent* event) override;
   bool event(QEvent* event) override;
@@ -86,6 +73,16 @@ class TForm : public QWidget {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // The application builds every form, so it alone takes these steps, each
+  // once and in this order: the after-load step once the layout is in place
+  // (the tab order, the keyboard handling of the controls), the form learns
+  // which application owns it and whether it is the main window, and then
+  // its creation handler runs.
+  friend class Application;
+  void Loaded();
+  void Adopted(Application& application, bool isMainForm);
+  void RunCreationHandler();
+
   bool HandleKey(QWidget* focus, QKeyEvent* event);
   bool PressAccelerator(QChar letter);
   bool MoveFocusAmongControls(QWidget* focus, bool forward);
@@ -97,6 +94,8 @@ class TForm : public QWidget {
   bool FrameKnown() const;
   void ChainTabOrder(const QWidget* container, QWidget*& previous);
 
+  Application* application_ = nullptr;
+  bool isMainForm_ = false;
   TFormBorderStyle borderStyle_ = bsSizeable;
   TPosition position_ = poDesigned;
   QString activeControl_;
