@@ -26,6 +26,10 @@ e2e_until test -S "$XDG_RUNTIME_DIR/$socket" ||
   fail "the compositor did not come up: $(tail -n 20 "$E2E_DIR/weston.log")"
 
 export WAYLAND_DISPLAY=$socket QT_QPA_PLATFORM=wayland
+# Qt's Wayland plugin leaves allocations of its own at the end, some in code
+# already unloaded, which LeakSanitizer cannot name to suppress; a sanitizer
+# build of the program has its leaks checked by the tests on X11.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 e2e_start_program
 requests() { grep -E 'xdg_toplevel@[0-9]+\.set_(app_id|title)\(' "$E2E_DIR/weston.log" || true; }
 shown_with_app_id() { [[ "$(requests)" == *'set_app_id('* ]]; }
