@@ -24,7 +24,13 @@ folder=/usr/lib/lumevaw
   fail "the package is $(basename "$deb")"
 dbgsym=$(echo "$out"/debian/lumevaw-dbgsym_*.deb)
 [ -f "$dbgsym" ] || fail "no debug symbol package beside $(basename "$deb")"
-pass "$(basename "$deb") and $(basename "$dbgsym")"
+# The package's build makes the program and the checker alone: none of the
+# tests or benchmarks, which the project's own test run builds.
+built=$(cd "$out"/debian/lumevaw/obj-*/ &&
+  find . -path ./CMakeFiles -prune -o -type f -perm -u+x -print | sort | tr '\n' ' ')
+[ "$built" = "./lumevaw_icon_sizes ./program/LUMEVAW.EXE ./program/lumevaw-check " ] ||
+  fail "the package's build links more than the program, the checker and the icon tool: $built"
+pass "$(basename "$deb") and $(basename "$dbgsym"), from a build of the program and the checker alone"
 
 # ---- Every file, with its mode, owner and, for a link, its target ----
 expected=(
