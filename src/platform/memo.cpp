@@ -10,7 +10,7 @@
 #include <QWheelEvent>
 
 #include "platform/colors.h"
-#include "platform/cp1252.h"
+#include "platform/shown_text.h"
 #include "platform/widget_fonts.h"
 
 namespace platform {

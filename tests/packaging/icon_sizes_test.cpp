@@ -43,7 +43,8 @@ TEST_P(IconSize, HasTheSizeAndOnlyTheArtsColours) {
     ASSERT_FALSE(Art(drawn).isNull()) << "no art of " << drawn << " pixels";
     palette += Colours(Art(drawn));
   }
-  for (QRgb colour : Colours(icon)) {
+  const QSet<QRgb> colours = Colours(icon);
+  for (QRgb colour : colours) {
     EXPECT_TRUE(palette.contains(colour))
         << size << " px: colour #" << std::hex << colour << " is not in the art";
   }
