@@ -45,7 +45,8 @@ int Fail(const QString& message) {
 
 int main(int argc, char** argv) {
   if (argc < 5)
-    return Fail(QStringLiteral("usage: icon_sizes ART.xpm[,ART.xpm...] OUTPUT_FOLDER NAME SIZE..."));
+    return Fail(
+        QStringLiteral("usage: icon_sizes ART.xpm[,ART.xpm...] OUTPUT_FOLDER NAME SIZE..."));
   const QDir output(QString::fromLocal8Bit(argv[2]));
   const QString name = QString::fromLocal8Bit(argv[3]);
 

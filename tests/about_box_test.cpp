@@ -240,16 +240,16 @@ TEST_F(AboutBoxTest, TheIconIsTheApplicationsOwnAtItsOwnSize) {
   EXPECT_EQ(windowIcon.availableSizes(),
             (QList<QSize>{QSize(16, 16), QSize(22, 22), QSize(32, 32), QSize(64, 64)}));
   for (int size : {16, 22}) {
-    EXPECT_EQ(windowIcon.pixmap(size, size).toImage().convertToFormat(QImage::Format_ARGB32),
-              QImage(QStringLiteral(":/MAINICON%1.xpm").arg(size))
-                  .convertToFormat(QImage::Format_ARGB32))
+    EXPECT_EQ(
+        windowIcon.pixmap(size, size).toImage().convertToFormat(QImage::Format_ARGB32),
+        QImage(QStringLiteral(":/MAINICON%1.xpm").arg(size)).convertToFormat(QImage::Format_ARGB32))
         << size << " pixels";
   }
-  const QImage doubled =
-      windowIcon.pixmap(64, 64).toImage().convertToFormat(QImage::Format_ARGB32);
+  const QImage doubled = windowIcon.pixmap(64, 64).toImage().convertToFormat(QImage::Format_ARGB32);
   for (int y = 0; y < 64; ++y)
     for (int x = 0; x < 64; ++x)
-      ASSERT_EQ(doubled.pixel(x, y), resource.pixel(x / 2, y / 2)) << "64 pixels: " << x << "," << y;
+      ASSERT_EQ(doubled.pixel(x, y), resource.pixel(x / 2, y / 2))
+          << "64 pixels: " << x << "," << y;
 }
 
 TEST_F(AboutBoxTest, OKKeepsTheHeavierFrameWhileTheFocusIsOnThePanel) {

@@ -135,9 +135,12 @@ std::string EditAdvice(const std::string& file) {
   const std::filesystem::path program(platform::ProgramPath());
   if (!program.empty()) {
     const std::string folder = program.parent_path().string();
-    advice += "Para ter versos só seus, copie a pasta do programa e edite o LUMEVAW.TXT da cópia:\n"
-              "  cp -rL " + ShellWord(folder) + " ~/Lumeva\n"
-              "O ~/Lumeva/LUMEVAW.EXE lê então o ~/Lumeva/LUMEVAW.TXT.\n";
+    advice +=
+        "Para ter versos só seus, copie a pasta do programa e edite o LUMEVAW.TXT da cópia:\n"
+        "  cp -rL " +
+        ShellWord(folder) +
+        " ~/Lumeva\n"
+        "O ~/Lumeva/LUMEVAW.EXE lê então o ~/Lumeva/LUMEVAW.TXT.\n";
   }
   return advice;
 }

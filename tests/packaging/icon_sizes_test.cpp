@@ -12,7 +12,8 @@
 namespace {
 
 QImage Art(int size) {
-  const QString name = size == 32 ? QStringLiteral("MAINICON") : QStringLiteral("MAINICON%1").arg(size);
+  const QString name =
+      size == 32 ? QStringLiteral("MAINICON") : QStringLiteral("MAINICON%1").arg(size);
   QImage art(QStringLiteral(LUMEVAW_ICON_ART_DIR "/%1.xpm").arg(name));
   return art.convertToFormat(QImage::Format_ARGB32);
 }
@@ -70,7 +71,8 @@ TEST(IconSizes, TwentyFourIsTheTwentyTwoOnATransparentBorder) {
   for (int y = 0; y < 24; ++y) {
     for (int x = 0; x < 24; ++x) {
       const bool border = x == 0 || y == 0 || x == 23 || y == 23;
-      ASSERT_EQ(icon.pixel(x, y), border ? 0u : art.pixel(x - 1, y - 1)) << "pixel " << x << "," << y;
+      ASSERT_EQ(icon.pixel(x, y), border ? 0u : art.pixel(x - 1, y - 1))
+          << "pixel " << x << "," << y;
     }
   }
 }
