@@ -764,6 +764,27 @@ TEST(Command, ChecksAndPrintsOneFindingALine) {
   EXPECT_NE(run.err.find("missing: o arquivo não existe"), std::string::npos) << run.err;
 }
 
+// A link to the verse file, as the installed program folder holds one: the
+// report names the file the link leads to, which is the one to edit; a file
+// named by its own path gets no such line.
+TEST(Command, NamesTheFileALinkLeadsTo) {
+  fixtures::ScratchDir dir;
+  const std::string real = dir.Write("real.txt", kGoodFile);
+  std::filesystem::create_directory(dir.File("folder"));
+  std::filesystem::create_symlink(real, dir.File("folder/LUMEVAW.TXT"));
+  Ran run = RunCommand({dir.File("folder/LUMEVAW.TXT")});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  const std::string canonical = std::filesystem::canonical(real).string();
+  EXPECT_NE(run.out.find("Arquivo: " + dir.File("folder/LUMEVAW.TXT") + "\n"), std::string::npos)
+      << run.out;
+  EXPECT_NE(run.out.find("O arquivo a editar é " + canonical + ", a que o link leva.\n"),
+            std::string::npos)
+      << run.out;
+
+  run = RunCommand({canonical});
+  EXPECT_EQ(run.out.find("O arquivo a editar"), std::string::npos) << run.out;
+}
+
 TEST(Command, FixesIntoACopy) {
   fixtures::ScratchDir dir;
   const std::string in = dir.Write("IN.TXT", Lines({"7", kGenesis, kJohn}, "\n"));

@@ -71,6 +71,19 @@ QPalette DesignPalette() {
   return p;
 }
 
+// MAINICON in the sizes a window manager and a task list pick from: the art
+// drawn for 16 and 22 pixels, and the 32-pixel art, also doubled. Doubling by
+// whole pixels keeps the pixel art sharp.
+QIcon ProgramIcon() {
+  QIcon icon;
+  icon.addPixmap(LoadPicture(QStringLiteral(":/MAINICON16.xpm")));
+  icon.addPixmap(LoadPicture(QStringLiteral(":/MAINICON22.xpm")));
+  const QPixmap art = LoadPicture(QStringLiteral(":/MAINICON.xpm"));
+  icon.addPixmap(art);
+  icon.addPixmap(art.scaled(art.size() * 2, Qt::IgnoreAspectRatio, Qt::FastTransformation));
+  return icon;
+}
+
 QString ClassNameOf(const std::exception& error) {
   if (auto* own = dynamic_cast<const Exception*>(&error))
     return QString::fromLatin1(own->ClassName());
@@ -148,8 +161,13 @@ Application::Application(const char* programName) {
   // DejaVu Sans that fontconfig would pick: its labels keep their widths.
   QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
   QApplication::setPalette(DesignPalette());
-  QApplication::setWindowIcon(QIcon(LoadPicture(QStringLiteral(":/MAINICON.xpm"))));
+  QApplication::setWindowIcon(ProgramIcon());
   QApplication::setApplicationName(ModuleFileName());
+#ifdef LUMEVAW_APP_ID
+  // The name of the program's desktop entry: on Wayland its windows' app id,
+  // by which a dock or task switcher finds the entry's name and icon.
+  QGuiApplication::setDesktopFileName(QStringLiteral(LUMEVAW_APP_ID));
+#endif
 }
 
 Application::~Application() {

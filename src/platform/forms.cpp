@@ -72,6 +72,13 @@ void TForm::setColor(const QColor& color) { SetPaletteColor(this, QPalette::Wind
 void TForm::Adopted(Application& application, bool isMainForm) {
   application_ = &application;
   isMainForm_ = isMainForm;
+  // Any other form is one of the program's secondary windows, as its message
+  // boxes are, and owned by no form. A dialog window without a parent
+  // widget: on X11 Qt marks it transient for the program's client leader,
+  // the hidden window that carries the application's name, which tells the
+  // window manager and the task lists that it belongs to the program rather
+  // than standing for it, while neither form is kept above the other.
+  if (!isMainForm) setWindowFlags((windowFlags() & ~Qt::WindowType_Mask) | Qt::Dialog);
 }
 
 void TForm::Loaded() {
