@@ -14,6 +14,9 @@ packages=(
   xvfb xdotool x11-utils imagemagick libxcb1-dev
   # the end-to-end test of Alt+F4 needs a window manager
   openbox
+  # the end-to-end test of what a screen reader says: the session and
+  # accessibility buses, and the Orca screen reader (its own Python)
+  dbus-daemon dbus-bin at-spi2-core orca python3-pyatspi python3
   # packages: the .deb's library dependencies, and the checks of what it installs
   dpkg-dev file desktop-file-utils appstream
   # hardening: the fuzz target on clang's libFuzzer, the leak check, the trace of opens

@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <typeinfo>
 
+#include "platform/accessibility.h"
 #include "platform/colors.h"
 #include "platform/errors.h"
 #include "platform/forms.h"
@@ -131,6 +132,7 @@ Application::Application(const char* programName) {
   QApplication::setPalette(DesignPalette());
   QApplication::setWindowIcon(QIcon(LoadPicture(QStringLiteral(":/MAINICON.xpm"))));
   QApplication::setApplicationName(ModuleFileName());
+  InstallAccessibility();
 }
 
 Application::~Application() {

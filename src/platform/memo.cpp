@@ -7,6 +7,7 @@
 #include <QTextBlock>
 #include <QTextLayout>
 
+#include "platform/accessibility.h"
 #include "platform/colors.h"
 #include "platform/cp1252.h"
 #include "platform/widget_fonts.h"
@@ -32,6 +33,7 @@ TMemo::TMemo(QWidget* parent) : QTextEdit(parent) {
   p.setColor(QPalette::Text, clWindowText);
   setPalette(p);
   FollowWidth();
+  connect(this, &QTextEdit::textChanged, this, [this] { TextViewChanged(this); });
 }
 
 QStringList TMemo::Lines() const {
