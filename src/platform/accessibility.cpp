@@ -231,6 +231,23 @@ class LabelInterface : public QAccessibleWidget {
   }
 };
 
+// Whether a screen reader listens. The toolkit says so as its bridge to
+// the readers goes on and off; a bridge already on before the platform came
+// up is asked.
+class ScreenReaderWatch : public QAccessible::ActivationObserver {
+ public:
+  void accessibilityActiveChanged(bool active) override { active_ = active; }
+  bool Listening() const { return active_ || QAccessible::isActive(); }
+
+ private:
+  bool active_ = false;
+};
+
+ScreenReaderWatch& Watch() {
+  static ScreenReaderWatch watch;
+  return watch;
+}
+
 template <class Control>
 Control* As(const QString& className, QObject* object) {
   if (className != QLatin1String(Control::staticMetaObject.className())) return nullptr;
@@ -249,10 +266,11 @@ QAccessibleInterface* PlatformInterface(const QString& className, QObject* objec
 }  // namespace
 
 void InstallAccessibility() {
-  [[maybe_unused]] static const bool installed = [] {
-    QAccessible::installFactory(PlatformInterface);
-    return true;
-  }();
+  // Again for each application object: the toolkit forgets its factories
+  // and observers when one ends.
+  QAccessible::installFactory(PlatformInterface);
+  QAccessible::removeActivationObserver(&Watch());
+  QAccessible::installActivationObserver(&Watch());
 }
 
 QString ShownText(const QWidget* form) {
@@ -263,7 +281,7 @@ QString ShownText(const QWidget* form) {
 
 void TextViewChanged(TMemo* view) {
   static const char pending[] = "ScreenReaderNoticePending";
-  if (!QAccessible::isActive() || view->property(pending).toBool()) return;
+  if (!Watch().Listening() || view->property(pending).toBool()) return;
   // A handler writes the view line by line; the reader hears the text the
   // handler leaves, once it has returned to the loop.
   view->setProperty(pending, true);
@@ -281,7 +299,7 @@ void TextViewChanged(TMemo* view) {
 }
 
 void AnnounceText(QWidget* form, const QString& text) {
-  if (!QAccessible::isActive() || text.isEmpty()) return;
+  if (!Watch().Listening() || text.isEmpty()) return;
   // One notice at a time, each a new object: a reader that keeps what it
   // has learnt of an object would otherwise speak the old text.
   if (Notice* previous = NoticeOf(form)) {

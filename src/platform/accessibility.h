@@ -12,9 +12,9 @@ namespace platform {
 
 class TMemo;
 
-// Installs the accessible interfaces of the platform's controls. Runs once,
-// before the first form is created; until a screen reader asks, nothing of
-// them is built.
+// Installs the accessible interfaces of the platform's controls, with the
+// application object, before the first form is created. Until a screen
+// reader asks, nothing of them is built.
 void InstallAccessibility();
 
 // The text a form shows, in reading order: its text views and labels, one
