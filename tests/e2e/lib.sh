@@ -321,6 +321,10 @@ E2E_ORCA_LOG=''
 e2e_end_screen_reader() {
   local status=$?
   set +e
+  if [ "$status" != 0 ] && [ -s "$E2E_ORCA_LOG" ]; then
+    echo "--- the end of Orca's log, in short:" >&2
+    grep -E 'OBJECT EVENT:|SPEECH OUTPUT|locusOfFocus:|event_string=|DEFAULT:|INFO:' "$E2E_ORCA_LOG" | tail -n 60 >&2
+  fi
   e2e_end_pid "$E2E_ORCA_PID"
   e2e_end_pid "$E2E_PID"
   E2E_PID=''

@@ -12,6 +12,12 @@ source "$here/lib.sh" "${1:-$here/../../build/program/LUMEVAW.EXE}" "${2:-$here/
 e2e_start_xvfb
 e2e_start_screen_reader
 
+# The toolkit holds each key for the screen reader to see first, and drops
+# the copy unfreed when its window has gone meanwhile (a warning box closed
+# by that key). A sanitizer build leaves its leaks to the tests that run
+# without a screen reader.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+
 # A verse file of one verse: "Teste 1:N" as its reference, TEXT as its text.
 one_verse() {
   printf '1\r\n%-24s%s\r\n' "Teste 1:$1" "$2" >"$E2E_DIR/program/LUMEVAW.TXT"
@@ -64,8 +70,14 @@ outro_says_verse 5 Return Outro
 outro_says_verse 6 click Outro
 
 # ---- The About dialog: read once, whole, top to bottom ----
+# Opened from the keyboard, as a blind user opens it. (Orca takes a click
+# for a move to the window that is active by the time it looks, and may then
+# skip the dialog's activation as one it knows.)
 mark=$(e2e_orca_mark)
-e2e_click "$main" 276 176  # Sobre's centre: 232,160 + 89x33 / 2
+e2e_key "$main" --clearmodifiers Tab
+e2e_orca_wait_said "$mark" "^Sobre push button" "Tab to Sobre" >/dev/null
+mark=$(e2e_orca_mark)
+e2e_key "$main" --clearmodifiers space
 about=$(e2e_wait_window About)
 e2e_orca_wait_said "$mark" "^OK push button" "Sobre" >/dev/null
 said=$(e2e_orca_said_since "$mark")
