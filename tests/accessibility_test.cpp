@@ -49,7 +49,7 @@ TEST_F(ProgramTest, TheMainWindowIsAFrameTheAboutDialogADialogAndTheBoxesAlerts)
   std::vector<QAccessible::Role> boxes;
   watcher->whileShown = [&](QMessageBox* box) { boxes.push_back(Accessible(box)->role()); };
   ::unlink(VerseFileName().c_str());
-  QTest::mouseClick(Form1->BitBtn1, Qt::LeftButton);  // the missing-file warning
+  QTest::mouseClick(Form1->BitBtn1, Qt::LeftButton);            // the missing-file warning
   platform::Guard([] { throw std::runtime_error("Falhou"); });  // the error box
   EXPECT_EQ(boxes, (std::vector{QAccessible::AlertMessage, QAccessible::AlertMessage}));
 }
@@ -129,7 +129,9 @@ TEST_F(ProgramTest, AButtonNamesOnlyTheKeyThatPressesIt) {
 TEST_F(ProgramTest, TheButtonsPressActionPressesIt) {
   WriteVerses(OneVerse("Deus e amor."));
   Start();
-  Accessible(Form1->BitBtn3)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+  Accessible(Form1->BitBtn3)
+      ->actionInterface()
+      ->doAction(QAccessibleActionInterface::pressAction());
   EXPECT_TRUE(AboutBox->isVisible());
 }
 
@@ -141,15 +143,15 @@ TEST_F(ProgramTest, EachWindowIsDescribedByTheTextItShowsInReadingOrder) {
   QTest::mouseClick(Form1->BitBtn1, Qt::LeftButton);
   EXPECT_EQ(Accessible(Form1)->text(QAccessible::Description), "Amai-vos uns aos outros. Ref 1");
 
-  EXPECT_EQ(Accessible(AboutBox)->text(QAccessible::Description),
-            QStringList({"Lumeva For Windows", "Versão 1.01 - © 1996", "Aurivel - Mensagens Diárias",
-                         "Você pode acrescentar mais versículos,",
-                         "bastanto editar o arquivo LUMEVAW.TXT.",
-                         "Coloque o versículo em uma única linha,",
-                         "e altere a primeira linha do texto, indicando",
-                         "a nova quantidade de versículos.", "Autor: Equipe Lumeva",
-                         "E-mail: lumeva@example.org"})
-                .join(u'\n'));
+  EXPECT_EQ(
+      Accessible(AboutBox)->text(QAccessible::Description),
+      QStringList(
+          {"Lumeva For Windows", "Versão 1.01 - © 1996", "Aurivel - Mensagens Diárias",
+           "Você pode acrescentar mais versículos,", "bastanto editar o arquivo LUMEVAW.TXT.",
+           "Coloque o versículo em uma única linha,",
+           "e altere a primeira linha do texto, indicando", "a nova quantidade de versículos.",
+           "Autor: Equipe Lumeva", "E-mail: lumeva@example.org"})
+          .join(u'\n'));
   // The labels belong to that description, so a reader does not read them
   // a second time on their own.
   const auto relations = Accessible(AboutBox->Label3)->relations(QAccessible::Label);
@@ -183,8 +185,8 @@ TEST_F(ProgramTest, ANewVerseInTheActiveWindowIsToldInANotice) {
     WriteVerses(OneVerse(verse));
     const QString before = Notice();
     QStringList whileWriting;
-    auto watch = QObject::connect(Form1->Memo1, &QTextEdit::textChanged,
-                                  [&] { whileWriting << Notice(); });
+    auto watch =
+        QObject::connect(Form1->Memo1, &QTextEdit::textChanged, [&] { whileWriting << Notice(); });
     Type(Form1, Qt::Key_O);
     QObject::disconnect(watch);
     QCoreApplication::processEvents();

@@ -67,10 +67,16 @@ QString KeyThatPresses(const TBitBtn* button) {
   return QString();
 }
 
-// Something the program tells a screen reader without moving the focus. A
-// reader presents a notification as it comes up, wherever the focus is;
-// the text view's own text-change events it drops unless the view has the
-// focus.
+// Something the program tells a screen reader without moving the focus: a
+// notification object that comes up. Of what could carry a new verse to the
+// reader while the focus stays on a button, it is the one Orca presents:
+// - the text view's own text-change events Orca speaks only for the object
+//   that has the focus, and drops them as lacking a cause otherwise;
+// - for a change of an object's name or description the toolkit sends a
+//   reference to the object in place of the new text, and Orca speaks none;
+// - live regions Orca follows only in web documents;
+// - an alert is a window of its own, and would take the focus;
+// while a notification Orca speaks as it comes up, wherever the focus is.
 class Notice : public QObject {
  public:
   Notice(QObject* form, const QString& text) : QObject(form), text_(text) {}

@@ -13,8 +13,9 @@ namespace platform {
 class TMemo;
 
 // Installs the accessible interfaces of the platform's controls, with the
-// application object, before the first form is created. Until a screen
-// reader asks, nothing of them is built.
+// application object, before the first form is created. Each is a small
+// object made when first asked for; notices are made only while a screen
+// reader listens.
 void InstallAccessibility();
 
 // The text a form shows, in reading order: its text views and labels, one
