@@ -13,7 +13,7 @@ class TForm1 : public platform::TForm, public Ui::TForm1 {
  public:
   explicit TForm1(QWidget* parent = nullptr);
 
- public slots:
+ public:
   void BitBtn1Click(QObject* Sender);
   void FormCreate(QObject* Sender);
   void BitBtn2Click(QObject* Sender);

@@ -1,13 +1,17 @@
 // The main window's handlers.
 #include "T2_1.h"
 #include "T2_2.h"
+#include "platform/handlers.h"
 #include "platform/widget_fonts.h"
 
 TForm1* Form1 = nullptr;
 
 TForm1::TForm1(QWidget* parent) : platform::TForm(parent) {
   setupUi(this);
-  Loaded();
+  platform::Bind(this, &TForm1::Create, this, &TForm1::FormCreate);
+  platform::Bind(BitBtn1, &platform::TBitBtn::Click, this, &TForm1::BitBtn1Click);
+  platform::Bind(BitBtn2, &platform::TBitBtn::Click, this, &TForm1::BitBtn2Click);
+  platform::Bind(BitBtn3, &platform::TBitBtn::Click, this, &TForm1::BitBtn3Click);
 }
 
 void TForm1::ShowVerseLine() {

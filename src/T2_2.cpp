@@ -1,11 +1,13 @@
 // The About dialog's handler.
 #include "T2_2.h"
 
+#include "platform/handlers.h"
+
 TAboutBox* AboutBox = nullptr;
 
 TAboutBox::TAboutBox(QWidget* parent) : platform::TForm(parent) {
   setupUi(this);
-  Loaded();
+  platform::Bind(OKButton, &platform::TBitBtn::Click, this, &TAboutBox::OKButtonClick);
 }
 
 void TAboutBox::OKButtonClick(QObject*) { Close(); }

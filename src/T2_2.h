@@ -12,7 +12,7 @@ class TAboutBox : public platform::TForm, public Ui::TAboutBox {
  public:
   explicit TAboutBox(QWidget* parent = nullptr);
 
- public slots:
+ public:
   void OKButtonClick(QObject* Sender);
 };
 

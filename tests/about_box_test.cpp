@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QScreen>
 #include <QtMath>
+#include <map>
 
 #include "platform/colors.h"
 #include "platform/image.h"
@@ -483,6 +484,44 @@ TEST_F(AboutBoxTest, OnlyTheMainWindowEndsTheProgramAndTheDialogGoesWithIt) {
     application.reset();
     EXPECT_TRUE(box.isNull()) << "the dialog outlives the program";
   }
+}
+
+// Records the windows' disappearing and destruction, in order.
+class EndWatcher : public QObject {
+ public:
+  std::vector<std::string> events;
+  void Watch(QWidget* window, const std::string& name) {
+    names_[window] = name;
+    window->installEventFilter(this);
+    connect(window, &QObject::destroyed, this,
+            [this, name] { events.push_back(name + " destroyed"); });
+  }
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Hide && names_.count(watched))
+      events.push_back(names_[watched] + " hidden");
+    return false;
+  }
+
+ private:
+  std::map<QObject*, std::string> names_;
+};
+
+TEST_F(AboutBoxTest, SairWithTheDialogOpenTakesTheDialogAwayFirstThenTheMainWindow) {
+  CreateWindows();
+  EndWatcher watch;
+  watch.Watch(AboutBox, "About");
+  watch.Watch(Form1, "main");
+  EXPECT_EQ(RunWith([&] {
+              ASSERT_TRUE(QTest::qWaitForWindowActive(Form1));
+              UserClick(Form1->BitBtn3);
+              ASSERT_TRUE(AboutBox->isVisible());
+              UserClick(Form1->BitBtn2);
+            }),
+            0);
+  EXPECT_EQ(watch.events, std::vector<std::string>{}) << "a window went before the program ended";
+  application.reset();
+  EXPECT_EQ(watch.events, (std::vector<std::string>{"About hidden", "About destroyed",
+                                                    "main hidden", "main destroyed"}));
 }
 
 TEST_F(AboutBoxTest, EscModifiedEnterAndTabLeaveItOpenWithTheFocusOnOK) {

@@ -6,7 +6,9 @@
 #include <QAccessibleTextInterface>
 #include <QClipboard>
 #include <QMenu>
+#include <QRawFont>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTextBlock>
 
 #include "platform/cp1252.h"
@@ -201,7 +203,24 @@ TEST_F(ProgramTest, ControlCharactersInAVerseNeitherBreakNorHideIt) {
   CreateWindows();
   EXPECT_EQ(Form1->Memo1->document()->blockCount(), 8);
   const QString first = Form1->Memo1->document()->firstBlock().text();
-  EXPECT_TRUE(first.startsWith(u"Antes\u240Ado\u2400fim. Ref 1")) << first.toStdString();
+  ASSERT_GT(first.size(), 8);
+  const QChar sign = first[5];
+  EXPECT_TRUE(first.startsWith(QStringLiteral("Antes%1do%1fim. Ref 1").arg(sign)))
+      << first.toStdString();
+  EXPECT_TRUE(sign.isPrint() && !sign.isSpace()) << "the sign hides the character";
+
+  // Every control character shows as a sign that the view's own font draws,
+  // not as the empty box of a character that no font has.
+  const QRawFont font = QRawFont::fromFont(Form1->Memo1->font());
+  ASSERT_TRUE(font.isValid());
+  for (int byte = 0; byte < 0x80; ++byte) {
+    if (byte == '\t' || (byte >= 0x20 && byte < 0x7F)) continue;
+    const QString shown = platform::FromCp1252(std::string(1, static_cast<char>(byte)));
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(font.supportsCharacter(shown[0]))
+        << "character " << byte << " shows as U+" << std::hex << int(shown[0].unicode())
+        << ", which " << font.familyName().toStdString() << " does not draw";
+  }
 }
 
 // ---- The text view's lines ----
@@ -394,6 +413,21 @@ TEST_F(ProgramTest, AReadFailureOnOutroShowsTheErrorBoxAndKeepsTheVerse) {
   EXPECT_FALSE(VerseFile.IsOpen());
 }
 
+TEST_F(ProgramTest, AnErrorInAHandlerIsCaughtBeforeItLeavesTheHandlersConnection) {
+  WriteVerses(VerseFileBytes({Verse(1)}));
+  Start();
+  ::unlink(VerseFileName().c_str());
+  ASSERT_EQ(::symlink("/proc/self/mem", VerseFileName().c_str()), 0);
+  // Connected after the handler: it runs only if the error stopped inside
+  // the handler's own connection instead of unwinding through the dispatch.
+  bool laterSlotRan = false;
+  QObject::connect(Form1->BitBtn1, &platform::TBitBtn::Click, Form1, [&] { laterSlotRan = true; });
+  QTest::mouseClick(Form1->BitBtn1, Qt::LeftButton);
+  ASSERT_EQ(watcher->shown.size(), 1u);
+  EXPECT_EQ(watcher->shown[0].text, "I/O error 30.");
+  EXPECT_TRUE(laterSlotRan) << "the error unwound through the signal's dispatch";
+}
+
 TEST_F(ProgramTest, TheErrorBoxCutsTheTitleAndAddsAFullStop) {
   CreateWindows();
   watcher->shown.clear();
@@ -404,7 +438,118 @@ TEST_F(ProgramTest, TheErrorBoxCutsTheTitleAndAddsAFullStop) {
   EXPECT_EQ(watcher->shown[0].text, "Já termina com ponto..");
 }
 
+TEST_F(ProgramTest, MessageBoxesAreWideEnoughForTheirWholeCaption) {
+  CreateWindows();
+  watcher->shown.clear();
+  // A window manager's title bar: the caption in a bold 10-point sans serif
+  // beside the window's icon and three buttons of 24 pixels, with a margin.
+  QFont titleFont(QStringLiteral("Sans Serif"), 10, QFont::Bold);
+  auto titleBarWidth = [&](const QString& caption) {
+    return QFontMetrics(titleFont).horizontalAdvance(caption) + 4 * 24 + 16;
+  };
+  int width = 0;
+  watcher->whileShown = [&](QMessageBox* box) { width = box->width(); };
+  const QString longest =
+      QStringLiteral("Lumeva For Windows, com um versículo de cada vez, para cada dia");
+  ASSERT_EQ(longest.size(), 63);
+  for (const QString& title : {QStringLiteral("Lumeva For Windows"), longest}) {
+    SCOPED_TRACE(title.toStdString());
+    application->SetTitle(title);
+    platform::Guard([] { throw platform::Exception("I/O error 30"); });
+    EXPECT_GE(width, titleBarWidth(title));
+  }
+  ::unlink(VerseFileName().c_str());
+  QTest::mouseClick(Form1->BitBtn1, Qt::LeftButton);  // the warning box
+  EXPECT_GE(width, titleBarWidth(QStringLiteral("Aviso")));
+  EXPECT_EQ(watcher->shown.size(), 3u);
+}
+
 // ---- What a user does with the verse ----
+
+TEST_F(ProgramTest, TheFocusedTextViewMovesItsCaretAndSelectsButChangesNothing) {
+  std::string text;
+  for (int word = 0; word < 24; ++word) text += "palavras ";
+  WriteVerses(VerseFileBytes({Verse(1, text)}));
+  Start();
+  platform::TMemo* memo = Form1->Memo1;
+  QScrollBar* scroll = memo->verticalScrollBar();
+  ASSERT_GT(scroll->maximum(), 0) << "the text fits the view: nothing could scroll";
+  QTest::mouseClick(memo->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(3, 3));
+  ASSERT_EQ(QApplication::focusWidget(), memo);
+  ASSERT_EQ(memo->textCursor().position(), 0);
+  const QString shown = memo->toPlainText();
+
+  // Typing, Space among it, changes nothing and scrolls nothing.
+  struct {
+    const char* name;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+  } typing[] = {
+      {"Space", Qt::Key_Space, Qt::NoModifier},
+      {"Shift+Space", Qt::Key_Space, Qt::ShiftModifier},
+      {"a letter", Qt::Key_X, Qt::NoModifier},
+      {"Enter", Qt::Key_Return, Qt::NoModifier},
+      {"Esc", Qt::Key_Escape, Qt::NoModifier},
+      {"Backspace", Qt::Key_Backspace, Qt::NoModifier},
+      {"Delete", Qt::Key_Delete, Qt::NoModifier},
+      {"Ctrl+Plus", Qt::Key_Plus, Qt::ControlModifier},
+      {"Ctrl+Minus", Qt::Key_Minus, Qt::ControlModifier},
+  };
+  const QFont font = memo->font();
+  for (auto& t : typing) {
+    SCOPED_TRACE(t.name);
+    Type(Form1, t.key, t.modifiers);
+    EXPECT_EQ(memo->toPlainText(), shown);
+    EXPECT_EQ(scroll->value(), 0) << "the verse was scrolled out of sight";
+    EXPECT_EQ(memo->textCursor().position(), 0);
+  }
+  // Nor does the mouse wheel, with Ctrl or without.
+  for (Qt::KeyboardModifiers modifiers : {Qt::NoModifier, Qt::ControlModifier}) {
+    const QPoint at(20, 20);
+    QWheelEvent wheel(at, memo->viewport()->mapToGlobal(at), QPoint(), QPoint(0, -120),
+                      Qt::NoButton, modifiers, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(memo->viewport(), &wheel);
+    EXPECT_EQ(scroll->value(), 0) << "the wheel scrolled the verse out of sight";
+    EXPECT_EQ(memo->font(), font);
+    EXPECT_EQ(memo->document()->defaultFont(), font);
+  }
+
+  // The keyboard selects as the mouse does.
+  Type(Form1, Qt::Key_Right, Qt::ShiftModifier);
+  EXPECT_EQ(memo->textCursor().selectedText(), "p");
+  Type(Form1, Qt::Key_End, Qt::ShiftModifier);
+  EXPECT_EQ(memo->textCursor().selectedText(), memo->LineText(0).trimmed());
+  Type(Form1, Qt::Key_Home);
+  EXPECT_FALSE(memo->textCursor().hasSelection());
+  Type(Form1, Qt::Key_Down);
+  EXPECT_EQ(memo->textCursor().position(), memo->LineIndex(1));
+  Type(Form1, Qt::Key_Up, Qt::ShiftModifier);
+  EXPECT_EQ(memo->textCursor().selectedText(), memo->LineText(0));
+
+  // The view scrolls only to keep the caret in view.
+  for (int line = 1; line < memo->LineCount(); ++line) Type(Form1, Qt::Key_Down);
+  EXPECT_GT(scroll->value(), 0);
+  EXPECT_TRUE(memo->viewport()->rect().contains(memo->cursorRect()));
+  Type(Form1, Qt::Key_PageUp);
+  EXPECT_TRUE(memo->viewport()->rect().contains(memo->cursorRect()));
+  Type(Form1, Qt::Key_Home, Qt::ControlModifier);
+  EXPECT_EQ(scroll->value(), 0);
+  EXPECT_EQ(memo->toPlainText(), shown);
+
+  // The caret is drawn: at the start of the last, empty line nothing else is.
+  Type(Form1, Qt::Key_End, Qt::ControlModifier);
+  const QRect caret = memo->cursorRect();
+  const QImage view = memo->viewport()->grab().toImage();
+  int marked = 0;
+  for (int y = caret.top(); y <= caret.bottom(); ++y) {
+    for (int x = caret.left(); x <= caret.right(); ++x) {
+      if (view.rect().contains(x, y) && view.pixelColor(x, y) != memo->Color()) ++marked;
+    }
+  }
+  EXPECT_GE(marked, caret.height() / 2) << "no caret at " << caret.x() << "," << caret.y();
+  EXPECT_TRUE(Form1->isVisible());
+  EXPECT_FALSE(AboutBox->isVisible());
+}
 
 TEST_F(ProgramTest, TheVerseCanBeCopiedAndReachesScreenReaders) {
   WriteVerses(VerseFileBytes({Verse(1, "Deus \xE9 amor.")}));

@@ -12,11 +12,13 @@ packages=(
   fonts-liberation fonts-dejavu-core
   # end-to-end tests and benchmarks under a real X server
   xvfb xdotool x11-utils imagemagick libxcb1-dev
+  # each end-to-end run's own session bus
+  dbus-daemon dbus-bin
   # the end-to-end test of Alt+F4 needs a window manager
   openbox
-  # the end-to-end test of what a screen reader says: the session and
-  # accessibility buses, and the Orca screen reader (its own Python)
-  dbus-daemon dbus-bin at-spi2-core orca python3-pyatspi python3
+  # the end-to-end test of what a screen reader says: the accessibility bus
+  # and the Orca screen reader (with the system's own Python)
+  at-spi2-core orca python3-pyatspi python3
   # packages: the .deb's library dependencies, and the checks of what it installs
   dpkg-dev file desktop-file-utils appstream
   # hardening: the fuzz target on clang's libFuzzer, the leak check, the trace of opens

@@ -150,6 +150,8 @@ void Application::SetTitle(const QString& title) {
 void Application::Adopt(std::unique_ptr<TForm> form) {
   TForm* created = form.get();
   forms_.push_back(std::move(form));
+  created->Loaded();
+  created->Adopted(*this, mainForm_ == nullptr);
   if (!mainForm_) {
     mainForm_ = created;
     created->winId();  // the main window's system window is made now

@@ -4,7 +4,6 @@
 #include <QPainter>
 #include <QStyleOptionButton>
 
-#include "platform/application.h"
 #include "platform/forms.h"
 #include "platform/pictures.h"
 #include "platform/widget_fonts.h"
@@ -120,7 +119,7 @@ void TBitBtn::Press() {
   // program has none, so such a press does nothing.
   if (kind_ == bkHelp && HelpContextOf(this) != 0) return;
   if (auto* form = qobject_cast<TForm*>(window())) form->setProperty("ModalResult", modalResult_);
-  Guard([this] { emit Click(this); });
+  emit Click(this);
 }
 
 QPixmap TBitBtn::EnabledImage() const {

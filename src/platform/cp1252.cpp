@@ -7,10 +7,14 @@ namespace platform {
 
 namespace {
 
+// The lozenge is in every font the program's packages bring, the text view's
+// bold serif among them; the control pictures are in none of them and would
+// show as an empty box.
+constexpr char16_t kControlSign = u'\u25CA';
+
 char16_t Character(unsigned char byte) {
   if (byte == '\t') return u'\t';
-  if (byte < 0x20) return static_cast<char16_t>(0x2400 + byte);  // control pictures
-  if (byte == 0x7F) return u'\u2421';
+  if (byte < 0x20 || byte == 0x7F) return kControlSign;
   if (char32_t character = Cp1252ToUnicode(byte)) return static_cast<char16_t>(character);
   return u'\uFFFD';  // undefined in the code page
 }

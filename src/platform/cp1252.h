@@ -6,10 +6,10 @@
 
 namespace platform {
 
-// Control characters other than the tab are shown as their control pictures,
-// so that a stray line feed or character 0 neither breaks the paragraph nor
-// hides the text behind it; the five bytes that code page 1252 leaves
-// undefined are shown as the replacement character.
+// Control characters other than the tab are shown as a lozenge, so that a
+// stray line feed or character 0 neither breaks the paragraph nor hides the
+// text behind it; the five bytes that code page 1252 leaves undefined are
+// shown as the replacement character.
 QString FromCp1252(std::string_view bytes);
 
 }  // namespace platform

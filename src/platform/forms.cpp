@@ -68,6 +68,11 @@ void TForm::setFontHeight(int height) { platform::SetFontHeight(this, height); }
 QColor TForm::Color() const { return palette().color(QPalette::Window); }
 void TForm::setColor(const QColor& color) { SetPaletteColor(this, QPalette::Window, color); }
 
+void TForm::Adopted(Application& application, bool isMainForm) {
+  application_ = &application;
+  isMainForm_ = isMainForm;
+}
+
 void TForm::Loaded() {
   QWidget* previous = nullptr;
   ChainTabOrder(this, previous);
@@ -91,9 +96,7 @@ QList<QWidget*> TForm::ControlsInTabOrder(const QWidget* container) const {
   return controls;
 }
 
-void TForm::RunCreationHandler() {
-  Guard([this] { emit Create(this); });
-}
+void TForm::RunCreationHandler() { emit Create(this); }
 
 void TForm::setVisible(bool visible) {
   if (visible && !placed_) {
@@ -191,21 +194,21 @@ void TForm::Show() {
 void TForm::Close() { close(); }
 
 void TForm::closeEvent(QCloseEvent* event) {
-  Application* application = Application::Instance();
-  if (application && application->MainForm() == this) {
-    event->accept();
-    application->Terminate();
+  // Never closed by the toolkit. The main window stays up until the program
+  // ends and destroys its windows, the last created first, so the windows
+  // disappear in that order too. Any other form is hidden, not destroyed: an
+  // accepted close would make Qt give up the system window, and the form
+  // would come back as another window.
+  event->ignore();
+  if (isMainForm_) {
+    application_->Terminate();
     return;
   }
-  // Hidden, not destroyed: an accepted close would make Qt give up the
-  // system window too, and the form would come back as another window.
   // The main window takes over if this one was active.
-  event->ignore();
   const bool wasActive = isActiveWindow();
   hide();
-  if (wasActive && application && application->MainForm() && application->MainForm()->isVisible()) {
-    application->MainForm()->activateWindow();
-  }
+  TForm* mainForm = application_ ? application_->MainForm() : nullptr;
+  if (wasActive && mainForm && mainForm->isVisible()) mainForm->activateWindow();
 }
 
 TBitBtn* TForm::DefaultButton() const {

@@ -7,6 +7,7 @@
 
 namespace platform {
 
+class Application;
 class TBitBtn;
 
 class TForm : public QWidget {
@@ -58,10 +59,6 @@ class TForm : public QWidget {
   // form is hidden.
   void Close();
 
-  // Runs the creation handler, guarded; the application calls it once the
-  // form is built and its reference is set.
-  void RunCreationHandler();
-
   // The form's direct controls in tab order, tab stops or not.
   QList<QWidget*> ControlsInTabOrder(const QWidget* container) const;
 
@@ -72,9 +69,6 @@ class TForm : public QWidget {
   void Create(QObject* Sender);
 
  protected:
-  // Called by the derived form once its layout is loaded.
-  void Loaded();
-
   void setVisible(bool visible) override;
   void closeEvent(QCloseEvent* event) override;
   bool event(QEvent* event) override;
@@ -82,6 +76,16 @@ class TForm : public QWidget {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // The application builds every form, so it alone takes these steps, each
+  // once and in this order: the after-load step once the layout is in place
+  // (the tab order, the keyboard handling of the controls), the form learns
+  // which application owns it and whether it is the main window, and then
+  // its creation handler runs.
+  friend class Application;
+  void Loaded();
+  void Adopted(Application& application, bool isMainForm);
+  void RunCreationHandler();
+
   bool HandleKey(QWidget* focus, QKeyEvent* event);
   bool PressAccelerator(QChar letter);
   bool MoveFocusAmongControls(QWidget* focus, bool forward);
@@ -93,6 +97,8 @@ class TForm : public QWidget {
   bool FrameKnown() const;
   void ChainTabOrder(const QWidget* container, QWidget*& previous);
 
+  Application* application_ = nullptr;
+  bool isMainForm_ = false;
   TFormBorderStyle borderStyle_ = bsSizeable;
   TPosition position_ = poDesigned;
   QString activeControl_;

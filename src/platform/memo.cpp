@@ -3,9 +3,11 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QContextMenuEvent>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QTextBlock>
 #include <QTextLayout>
+#include <QWheelEvent>
 
 #include "platform/accessibility.h"
 #include "platform/colors.h"
@@ -23,7 +25,6 @@ TMemo::TMemo(QWidget* parent) : QTextEdit(parent) {
   setLineWidth(1);
   setTabChangesFocus(true);
   setTabStop(false);
-  setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
   document()->setDocumentMargin(2);
   setLineWrapMode(QTextEdit::FixedPixelWidth);
   setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
@@ -46,6 +47,32 @@ void TMemo::setLines(const QStringList& lines) {
   QString text;
   for (const QString& line : lines) text += line + u'\n';
   setPlainText(text);
+}
+
+void TMemo::changeEvent(QEvent* event) {
+  // QTextEdit's read-only mode lets only the mouse select, and draws no
+  // caret. A read-only view here shows its caret, and the keyboard moves it
+  // and selects as the mouse does.
+  if (event->type() == QEvent::ReadOnlyChange && isReadOnly()) {
+    setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+  }
+  QTextEdit::changeEvent(event);
+}
+
+void TMemo::keyPressEvent(QKeyEvent* event) {
+  // A read-only QTextEdit pages on Space and Shift+Space. Here Space is
+  // typing, which changes nothing; the view scrolls only to follow the caret.
+  if (isReadOnly() && event->key() == Qt::Key_Space) {
+    event->accept();
+    return;
+  }
+  QTextEdit::keyPressEvent(event);
+}
+
+void TMemo::wheelEvent(QWheelEvent* event) {
+  // Scrolling follows the caret alone: the wheel would take the verse out
+  // of a view that has no scroll bar to bring it back.
+  event->ignore();
 }
 
 int TMemo::FontHeight() const { return platform::FontHeight(this); }

@@ -2,7 +2,8 @@
 # The About dialog of the built program under a private X server: "Sobre"
 # shows it centred, a second "Sobre" brings the same window to the front,
 # Esc leaves it, OK and Enter hide it, it comes back where it was left, and
-# "Sair" with the dialog open ends the program and takes the dialog with it.
+# "Sair" with the dialog open ends the program and takes the dialog with it,
+# and the dialog leaves the screen before the main window.
 # Then, under a window manager: a click on the main window brings that in
 # front of the dialog, and Alt+F4 hides the dialog without ending the program.
 #
@@ -30,6 +31,28 @@ sair_ends_program() {
   sair
   e2e_expect_exit 0 "$what"
   [ -z "$(xdotool search --name '^About$' 2>/dev/null || true)" ] || fail "$what: the dialog outlives the program"
+}
+
+# The X server's word on the windows that leave the screen: xev on the root
+# window, listening before anything happens (a change of a property of the
+# root's own shows that it does). Without a window manager the program's
+# windows are the root's children.
+XEV_PID=''
+watch_unmapping() {
+  "${E2E_ORPHAN_GUARD[@]}" xev -root -event substructure -event property >"$E2E_DIR/xev" 2>&1 &
+  XEV_PID=$!
+  for _ in $(seq $((E2E_WAIT * 10))); do
+    xprop -root -f LUMEVAW_E2E 8s -set LUMEVAW_E2E listening
+    grep -q '^PropertyNotify' "$E2E_DIR/xev" && return 0
+    sleep 0.1
+  done
+  fail "xev does not report the root window's events"
+}
+# The windows unmapped since, one id (0x...) a line, in order; not the
+# notices that a client sends itself as it withdraws a window.
+unmapped_windows() {
+  awk '/^UnmapNotify.*synthetic NO/ { getline; for (i = 1; i < NF; i++) if ($i == "window") { sub(",", "", $(i + 1)); print $(i + 1) } }' \
+    "$E2E_DIR/xev"
 }
 
 start_program
@@ -61,7 +84,7 @@ e2e_is_shown "$about" || fail "Esc hid the dialog"
 e2e_expect_running 0 "Esc"
 pass "Esc leaves the dialog open"
 
-xdotool windowmove --sync "$about" 100 120
+e2e_xdotool windowmove --sync "$about" 100 120
 ok "$about"
 e2e_wait_unmapped "$about" "OK"
 e2e_expect_running 0 "OK"
@@ -78,8 +101,13 @@ sobre
 e2e_wait_window About >/dev/null
 pass "shown again where it was left; Enter hides it"
 
+watch_unmapping
 sair_ends_program "Sair with the dialog open"
-pass "Sair with the dialog open ends the program with exit code 0, the dialog with it"
+e2e_end_pid "$XEV_PID"
+order=$(unmapped_windows | grep -xE "$(printf '0x%x|0x%x' "$about" "$main")" | tr '\n' ' ')
+[ "$order" = "$(printf '0x%x 0x%x ' "$about" "$main")" ] ||
+  fail "Sair: the windows left the screen in the order $order, not the About dialog ($(printf '0x%x' "$about")) first"
+pass "Sair with the dialog open ends the program with exit code 0, the dialog with it and before the main window"
 
 e2e_start_wm
 start_program
@@ -94,7 +122,7 @@ e2e_wait_active "$main" "a click on the main window"
 e2e_until e2e_wm_stacked_over "$main" "$about" || fail "the active main window stays behind the dialog"
 pass "a click on the main window brings it in front of the dialog"
 
-xdotool windowactivate --sync "$about"
+e2e_xdotool windowactivate --sync "$about"
 xdotool key --clearmodifiers alt+F4
 e2e_wait_unmapped "$about" "Alt+F4"
 e2e_expect_running 0 "Alt+F4 on the dialog"

@@ -16,7 +16,7 @@ done
 e2e_start_wm
 e2e_start_program
 window=$(e2e_wait_window "$E2E_TITLE")
-xdotool windowactivate --sync "$window"
+e2e_xdotool windowactivate --sync "$window"
 xdotool key alt+F4
 e2e_expect_exit 0 "Alt+F4"
 pass "Alt+F4 through the window manager ends the program with exit code 0"

@@ -1,12 +1,19 @@
 # shellcheck shell=bash disable=SC2034  # its variables are for the scripts that source it
-# Shared by the end-to-end tests. Each test gets a private X server, a scratch
-# folder with its own copy of the program beside the verse file it chooses,
-# and a way to wait for windows, send keys and collect the exit code.
+# Shared by the end-to-end tests. Each test gets a private X server, a private
+# session bus, its own HOME, a scratch folder with its own copy of the program
+# beside the verse file it chooses, and a way to wait for windows, send keys
+# and collect the exit code. Every wait has a limit (E2E_WAIT seconds).
 # Everything started here is ended by its PID when the test script exits,
 # whether it passed or not.
 #
 # A test script is run as:  script.sh PROGRAM SAMPLE_VERSE_FILE
 # and sources this file first:  source "$(dirname "$0")/lib.sh" "$@"
+#
+# A script that runs the program as outside a desktop session, with no
+# session bus at all, says so before sourcing this file:
+#   E2E_SESSION_BUS=none
+#   source "$(dirname "$0")/lib.sh" "$@"
+# No bus is started then, and DBUS_SESSION_BUS_ADDRESS is unset.
 
 set -euo pipefail
 
@@ -20,14 +27,18 @@ E2E_SCREEN_H=768
 E2E_DIR=$(mktemp -d "${TMPDIR:-/tmp}/lumevaw-e2e.XXXXXX")
 E2E_XVFB_PID=''
 E2E_WM_PID=''
+E2E_BUS_PID=''
 E2E_PID=''  # the program
 E2E_RC=''   # its exit code, once it has ended
+E2E_SESSION_BUS=${E2E_SESSION_BUS:-private}  # or none
 
 # The program sees only what a plain desktop session would give it.
 unset QT_QPA_PLATFORM QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_STYLE_OVERRIDE WAYLAND_DISPLAY
+unset DBUS_SESSION_BUS_ADDRESS XDG_CONFIG_HOME XDG_DATA_HOME XDG_CACHE_HOME XDG_STATE_HOME
 export LC_ALL=C.UTF-8
+export HOME="$E2E_DIR/home"
 export XDG_RUNTIME_DIR="$E2E_DIR/runtime"
-mkdir -m 700 "$XDG_RUNTIME_DIR"
+mkdir -m 700 "$HOME" "$XDG_RUNTIME_DIR"
 
 fail() {
   echo "FAIL: $*" >&2
@@ -59,6 +70,7 @@ e2e_cleanup() {
   e2e_end_pid "$E2E_PID"
   e2e_end_pid "$E2E_WM_PID"
   e2e_end_pid "$E2E_XVFB_PID"
+  e2e_end_pid "$E2E_BUS_PID"
   rm -rf "$E2E_DIR"
   exit "$status"
 }
@@ -67,6 +79,41 @@ trap e2e_cleanup EXIT
 E2E_ORPHAN_GUARD=(setpriv --pdeathsig TERM)
 trap 'exit 130' INT
 trap 'exit 143' TERM
+
+# A private session bus, where the desktop's own would be. Without any, the
+# toolkit's D-Bus library may start a bus daemon of its own (dbus-x11's
+# autolaunch) that outlives the program, and whatever waits for all of the
+# program's processes (strace -f) then waits for ever; with the caller's bus,
+# the test would depend on the caller's session.
+e2e_start_session_bus() {
+  local address_file="$E2E_DIR/bus-address"
+  : >"$address_file"
+  "${E2E_ORPHAN_GUARD[@]}" dbus-daemon --session --nofork --nopidfile \
+    --address="unix:path=$XDG_RUNTIME_DIR/bus" --print-address=3 3>"$address_file" \
+    </dev/null >"$E2E_DIR/bus.log" 2>&1 &
+  E2E_BUS_PID=$!
+  for _ in $(seq $((E2E_WAIT * 20))); do
+    if [ -s "$address_file" ]; then
+      DBUS_SESSION_BUS_ADDRESS=$(head -n1 "$address_file")
+      export DBUS_SESSION_BUS_ADDRESS
+      return 0
+    fi
+    kill -0 "$E2E_BUS_PID" 2>/dev/null || fail "the session bus ended: $(cat "$E2E_DIR/bus.log")"
+    sleep 0.05
+  done
+  fail "the session bus did not report its address"
+}
+case "$E2E_SESSION_BUS" in
+  private) e2e_start_session_bus ;;
+  none) ;;
+  *) fail "E2E_SESSION_BUS is private or none, not $E2E_SESSION_BUS" ;;
+esac
+
+# xdotool with a limit: its --sync waits for what it asked for, and with no
+# limit for ever should that never come.
+e2e_xdotool() {
+  timeout "$E2E_WAIT" xdotool "$@" || fail "xdotool $* did not finish within ${E2E_WAIT}s"
+}
 
 # A private X server on the first free display number; the server itself
 # claims the number and reports it once it accepts clients. It must not reset
@@ -202,7 +249,7 @@ e2e_click() {
   if [ "$(xdotool getmouselocation | cut -d' ' -f1,2)" = "x:$((wx + x)) y:$((wy + y))" ]; then
     xdotool click 1
   else
-    xdotool mousemove --sync --window "$id" "$x" "$y" click 1
+    e2e_xdotool mousemove --sync --window "$id" "$x" "$y" click 1
   fi
 }
 
@@ -257,8 +304,8 @@ e2e_wait_centred() {
 e2e_key() {
   local id=$1
   shift
-  xdotool windowfocus --sync "$id"
-  xdotool key "$@"
+  e2e_xdotool windowfocus --sync "$id"
+  e2e_xdotool key "$@"
 }
 
 # Waits for the program to end and sets E2E_RC to its exit code.
@@ -310,10 +357,9 @@ e2e_pixels() {
 
 # ---- A screen reader beside the program ----
 # What a blind user runs: the session's accessibility bus (at-spi2-core) and
-# the Orca screen reader, on a session bus of this test's own. Orca's speech
+# the Orca screen reader, on the test's private session bus. Orca's speech
 # is kept from any speech server (with no sound a server stalls it); what it
 # would say is read from its debug log. All of it ends, by PID, with the test.
-E2E_OWN_BUS_PID=''
 E2E_ATSPI_PID=''
 E2E_ORCA_PID=''
 E2E_ORCA_LOG=''
@@ -329,7 +375,6 @@ e2e_end_screen_reader() {
   e2e_end_pid "$E2E_PID"
   E2E_PID=''
   e2e_end_pid "$E2E_ATSPI_PID"
-  e2e_end_pid "$E2E_OWN_BUS_PID"
   (exit "$status")
   e2e_cleanup
 }
@@ -346,22 +391,12 @@ e2e_wait_line() {
   fail "$what: not within ${E2E_WAIT}s"
 }
 
-# Starts the buses and Orca, and waits until Orca listens; the program
+# Starts the accessibility bus and Orca, and waits until Orca listens; the program
 # started afterwards (e2e_start_program) meets it as a user's program would.
 e2e_start_screen_reader() {
+  [ -n "${DBUS_SESSION_BUS_ADDRESS:-}" ] || fail "a screen reader needs the session bus"
   trap e2e_end_screen_reader EXIT
-  export HOME="$E2E_DIR/home"
-  mkdir -p "$HOME" "$E2E_DIR/orca"
-  # A session bus of the test's own, unless the harness has given it one.
-  if [[ "${DBUS_SESSION_BUS_ADDRESS:-}" != *"$E2E_DIR"* ]]; then
-    "${E2E_ORPHAN_GUARD[@]}" dbus-daemon --session --nofork --nopidfile \
-      --address="unix:path=$XDG_RUNTIME_DIR/bus" --print-address=3 3>"$E2E_DIR/bus.address" \
-      >"$E2E_DIR/bus.log" 2>&1 &
-    E2E_OWN_BUS_PID=$!
-    e2e_wait_line "$E2E_DIR/bus.address" '^unix:' "$E2E_OWN_BUS_PID" "the session bus"
-    DBUS_SESSION_BUS_ADDRESS=$(head -n1 "$E2E_DIR/bus.address")
-    export DBUS_SESSION_BUS_ADDRESS
-  fi
+  mkdir -p "$E2E_DIR/orca"
   "${E2E_ORPHAN_GUARD[@]}" /usr/libexec/at-spi-bus-launcher --launch-immediately \
     >"$E2E_DIR/atspi.log" 2>&1 &
   E2E_ATSPI_PID=$!

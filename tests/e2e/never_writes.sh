@@ -68,17 +68,23 @@ for _ in $(seq "$presses"); do
 done
 e2e_expect_running 0 "after $presses presses of o"
 
-xdotool windowfocus --sync "$window" mousemove --window "$window" --sync "${sobre[@]}" click 1
+e2e_xdotool windowfocus --sync "$window" mousemove --window "$window" --sync "${sobre[@]}" click 1
 about=$(e2e_wait_window About)
-xdotool windowfocus --sync "$about" mousemove --window "$about" --sync "${about_ok[@]}" click 1
+e2e_xdotool windowfocus --sync "$about" mousemove --window "$about" --sync "${about_ok[@]}" click 1
 e2e_wait_unmapped "$about"
 pass "start-up, $presses presses of o, the About dialog opened and closed"
 
 e2e_key "$window" s
+# strace ends once every process it follows has ended: one that outlives the
+# program (a bus daemon it started) would keep it waiting.
 for _ in $(seq $((E2E_WAIT * 20))); do
   kill -0 "$STRACE_PID" 2>/dev/null || break
   sleep 0.05
 done
+if kill -0 "$STRACE_PID" 2>/dev/null; then
+  kill -0 "$E2E_PID" 2>/dev/null && fail "s: the program was still running ${E2E_WAIT}s later"
+  fail "s ended the program, but strace still follows a process that the program started"
+fi
 rc=0
 wait "$STRACE_PID" || rc=$?  # strace ends with its program's exit code
 STRACE_PID=''
