@@ -41,15 +41,15 @@ namespace {
 
 constexpr std::size_t kLineLength = 255;  // the longest line the reader keeps
 
-// Verse line n (from 1): a 24-character reference, then text up to 255
-// characters in all.
-std::string VerseLineNumber(std::uint32_t n) {
-  std::string line = "Ref " + std::to_string(n);
-  line.resize(kReferenceLength, ' ');
-  line += "Verse " + std::to_string(n) + ": ";
+// Verse line n (from 1) of the tests' numbered verse files, its text filled
+// up to 255 characters in all.
+std::string LongVerse(std::uint32_t n) {
+  std::string text = "Verse " + std::to_string(n) + ": ";
   static constexpr char kWords[] = "and the light shines in the darkness ";
-  for (std::size_t i = 0; line.size() < kLineLength; ++i) line += kWords[i % (sizeof kWords - 1)];
-  return line;
+  for (std::size_t i = 0; kReferenceLength + text.size() < kLineLength; ++i) {
+    text += kWords[i % (sizeof kWords - 1)];
+  }
+  return fixtures::Verse(static_cast<int>(n), text);
 }
 
 // Writes the count line and `lines` verse lines, each ending CR LF, a line
@@ -59,7 +59,7 @@ std::string VerseLineNumber(std::uint32_t n) {
 std::uint64_t WriteVerseFile(const std::string& path, std::uint32_t lines) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out << lines << "\r\n";
-  for (std::uint32_t n = 1; n <= lines; ++n) out << VerseLineNumber(n) << "\r\n";
+  for (std::uint32_t n = 1; n <= lines; ++n) out << LongVerse(n) << "\r\n";
   out.close();
   if (!out) {
     std::cerr << "cannot write " << path << "\n";
@@ -140,7 +140,7 @@ Subject MakeSubject(const fixtures::ScratchDir& dir, const std::string& name, st
   subject.path = dir.File(name);
   subject.lines = lines;
   subject.size = WriteVerseFile(subject.path, lines);
-  subject.lastLine = VerseLineNumber(lines);
+  subject.lastLine = LongVerse(lines);
   subject.lastLineTime = fixtures::TimeThatPicks(static_cast<std::uint16_t>(lines),
                                                  static_cast<std::uint16_t>(lines - 1));
   return subject;

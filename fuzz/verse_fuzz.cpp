@@ -253,7 +253,7 @@ class RealFile {
   std::string Hold(std::string_view bytes) {
     EXPECT(::ftruncate(fd_, 0) == 0);
     for (std::size_t done = 0; done < bytes.size();) {
-      ssize_t n = ::pwrite(fd_, bytes.data() + done, bytes.size() - done, done);
+      ssize_t n = ::pwrite(fd_, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
       EXPECT(n > 0);
       done += static_cast<std::size_t>(n);
     }

@@ -159,6 +159,10 @@ std::optional<std::int32_t> ParseCount(std::string_view line) {
   return static_cast<std::int32_t>(bits);
 }
 
+std::uint16_t VerseCount(std::int32_t countValue) {
+  return static_cast<std::uint16_t>(static_cast<std::uint32_t>(countValue) & 0xFFFFu);
+}
+
 // ---- The generator ----
 
 void SeedRandomFromClock() {
@@ -186,7 +190,7 @@ void ReadRandomVerse() {
   try {
     VerseLine = VerseFile.ReadLine();
     if (auto count = ParseCount(VerseLine)) {
-      std::uint16_t pick = RandomBelow(static_cast<std::uint16_t>(*count));
+      std::uint16_t pick = RandomBelow(VerseCount(*count));
       for (std::uint16_t skipped = 0; skipped < pick; ++skipped) VerseFile.SkipLine();
       VerseLine = VerseFile.ReadLine();
     } else {

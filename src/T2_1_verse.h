@@ -32,7 +32,7 @@ inline constexpr char kWarningCaption[] = "Aviso";
 // the first Ctrl+Z. Reading at the end of the content gives empty lines.
 class TextFile {
  public:
-  static constexpr std::size_t kBufferCapacity = 64 * 1024;
+  static constexpr std::size_t kBufferCapacity = std::size_t{64} * 1024;
 
   explicit TextFile(std::size_t bufferSize = kBufferCapacity);
   ~TextFile();
@@ -109,6 +109,9 @@ std::string ProgramFileName();
 
 // The value of a count line, or nothing when the line is no valid number.
 std::optional<std::int32_t> ParseCount(std::string_view line);
+// The number of verses a count line's value stands for: the value's low 16
+// bits, unsigned, so that -1 stands for 65535 and 65536 for none.
+std::uint16_t VerseCount(std::int32_t countValue);
 
 void SeedRandomFromClock();
 // One step of the generator, scaled to 0 .. n - 1 (0 when n is 0).

@@ -115,7 +115,7 @@ TEST_F(AboutBoxTest, ThePanelIconAndButtonAreWhereTheLayoutPutsThem) {
   EXPECT_EQ(ok->ModalResult(), 1);
   EXPECT_EQ(ok->NumGlyphs(), 2);
   EXPECT_EQ(ok->Glyph().toImage(),
-            platform::TransparentGlyph(QPixmap(":/glyphs/ok.xpm")).toImage());
+            platform::TransparentGlyph(QPixmap(":/stock/check_mark.xpm")).toImage());
   EXPECT_EQ(ok->font().family(), "MS Sans Serif");
   EXPECT_EQ(ok->font().pixelSize(), 11);
   EXPECT_TRUE(ok->font().bold());

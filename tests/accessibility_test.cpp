@@ -6,10 +6,13 @@
 #include <map>
 
 #include "support/program_fixture.h"
+#include "support/verse_files.h"
 
 namespace {
 
 using fixtures::ProgramTest;
+using fixtures::Verse;
+using fixtures::VerseFileBytes;
 
 QAccessibleInterface* Accessible(QObject* object) {
   QAccessibleInterface* found = QAccessible::queryAccessibleInterface(object);
@@ -20,9 +23,7 @@ QAccessibleInterface* Accessible(QObject* object) {
 QString Name(QObject* object) { return Accessible(object)->text(QAccessible::Name); }
 
 // A verse file of one verse: reference "Ref 1", then `text`.
-std::string OneVerse(const std::string& text) {
-  return "1\r\nRef 1" + std::string(19, ' ') + text + "\r\n";
-}
+std::string OneVerse(const std::string& text) { return VerseFileBytes({Verse(1, text)}); }
 
 // The objects behind a container's accessible children, in their order; each
 // child knows its place and its parent.
@@ -185,8 +186,8 @@ TEST_F(ProgramTest, ANewVerseInTheActiveWindowIsToldInANotice) {
     WriteVerses(OneVerse(verse));
     const QString before = Notice();
     QStringList whileWriting;
-    auto watch =
-        QObject::connect(Form1->Memo1, &QTextEdit::textChanged, [&] { whileWriting << Notice(); });
+    auto watch = QObject::connect(Form1->Memo1, &QTextEdit::textChanged, Form1->Memo1,
+                                  [seen = &whileWriting] { *seen << Notice(); });
     Type(Form1, Qt::Key_O);
     QObject::disconnect(watch);
     QCoreApplication::processEvents();

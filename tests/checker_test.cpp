@@ -25,12 +25,10 @@ using namespace std::string_literals;
 using checker::CheckReport;
 using checker::FindingKind;
 using K = checker::FindingKind;
+using fixtures::StateThatPicks;
+using fixtures::Verse;
 
 // ---- Verse files, byte for byte (code page 1252) ----
-
-std::string Verse(const std::string& reference, const std::string& text) {
-  return reference + std::string(24 - reference.size(), ' ') + text;
-}
 
 const std::string kGenesis =
     Verse("G\xEAnesis 1:1", "No princ\xEDpio criou Deus os c\xE9us e a terra.");
@@ -475,15 +473,6 @@ TEST(Reader, TellsHowEachLineEndedAndHowLongItWas) {
 
 // ---- The fix ----
 
-// The state from which the generator picks `pick` out of `count`.
-std::uint32_t StateThatPicks(std::uint16_t count, std::uint16_t pick) {
-  const std::uint32_t next =
-      static_cast<std::uint32_t>(((static_cast<std::uint64_t>(pick) << 32) + count - 1) / count);
-  std::uint32_t inverse = 134775813u;  // Newton's iteration for the inverse mod 2^32
-  for (int i = 0; i < 5; ++i) inverse *= 2u - 134775813u * inverse;
-  return (next - 1u) * inverse;
-}
-
 class FixedCopy : public testing::Test {
  protected:
   void SetUp() override { SetVerseServices({&files, &clock, &warnings, nullptr}); }
@@ -500,7 +489,7 @@ class FixedCopy : public testing::Test {
       return {};
     }
     std::vector<std::string> shown;
-    const auto n = static_cast<std::uint16_t>(*count);
+    const std::uint16_t n = VerseCount(*count);
     VerseFileName = path;
     for (std::uint16_t pick = 0; pick < n; ++pick) {
       RandomState = StateThatPicks(n, pick);

@@ -23,28 +23,9 @@ namespace {
 
 using platform::TimeOfDay;
 
-std::string Verse(int k) {
-  std::string reference = "Ref " + std::to_string(k);
-  return reference + std::string(24 - reference.size(), ' ') + "Verse " + std::to_string(k);
-}
-
-std::string VerseFileBytes(int count, int verses) {
-  std::string bytes = std::to_string(count) + "\r\n";
-  for (int k = 1; k <= verses; ++k) bytes += Verse(k) + "\r\n";
-  return bytes;
-}
-
-// A time of day whose seed picks `pick` out of `count`.
-TimeOfDay TimeThatPicks(std::uint16_t count, std::uint16_t pick) {
-  for (unsigned s = 0; s < 60; ++s) {
-    for (unsigned h = 0; h < 100; ++h) {
-      RandomState = (s << 24) | (h << 16) | (8u << 8);
-      if (RandomBelow(count) == pick) return {8, 0, s, h};
-    }
-  }
-  ADD_FAILURE() << "no time picks " << pick << " of " << count;
-  return {};
-}
+using fixtures::TimeThatPicks;
+using fixtures::Verse;
+using fixtures::VerseFileBytes;
 
 // The real files, with something done to the file after each read, and at
 // most `piece` bytes given by one read, so that the reader comes back often.
@@ -104,7 +85,7 @@ class HostileFile : public testing::Test {
     warnings.shown.clear();
     VerseLine = "the verse shown before";
     const int descriptors = fixtures::OpenDescriptorCount();
-    const Outcome outcome = PickAndSee(at);
+    Outcome outcome = PickAndSee(at);
     EXPECT_FALSE(VerseFile.IsOpen());
     EXPECT_EQ(fixtures::OpenDescriptorCount(), descriptors);
     EXPECT_LE(VerseLine.size(), kMaxLineLength);
@@ -280,7 +261,7 @@ TEST_F(HostileFile, AChangeBetweenTwoPicksShowsAtTheSecond) {
          std::filesystem::rename(dir.File("new"), name);
        },
        Shown{"B"}},
-      {"count line spoilt", [&] { dir.Write("LUMEVAW.TXT", "x" + VerseFileBytes(3, 3)); },
+      {"count line spoilt", [&] { dir.Write("LUMEVAW.TXT", "x" + VerseFileBytes("3", 3)); },
        kInvalidFormat},
       {"deleted", [&] { std::filesystem::remove(name); }, kMissingFile},
       {"replaced by a folder",
@@ -299,19 +280,19 @@ TEST_F(HostileFile, AChangeBetweenTwoPicksShowsAtTheSecond) {
   for (auto& c : cases) {
     SCOPED_TRACE(c.name);
     std::filesystem::remove_all(name);
-    dir.Write("LUMEVAW.TXT", VerseFileBytes(3, 3));
+    dir.Write("LUMEVAW.TXT", VerseFileBytes("3", 3));
     EXPECT_EQ(Pick(secondVerse), Outcome(Shown{Verse(2)}));
     c.change();
     EXPECT_EQ(Pick(secondVerse), c.second);
     // Once the file is whole again, so is the next pick.
     std::filesystem::remove_all(name);
-    dir.Write("LUMEVAW.TXT", VerseFileBytes(3, 3));
+    dir.Write("LUMEVAW.TXT", VerseFileBytes("3", 3));
     EXPECT_EQ(Pick(secondVerse), Outcome(Shown{Verse(2)}));
   }
 }
 
 TEST_F(HostileFile, AChangeWhileTheFileIsReadEndsInAnOrdinaryPick) {
-  const std::string block(64 * 1024, 'x');
+  const std::string block(std::size_t{64} * 1024, 'x');
   std::array<std::string, 4> verses;
   for (int k = 1; k <= 3; ++k) verses[k] = Verse(k) + "\r\n";
   struct {
@@ -337,13 +318,13 @@ TEST_F(HostileFile, AChangeWhileTheFileIsReadEndsInAnOrdinaryPick) {
        {},
        Shown{std::string(kMaxLineLength, 'x')}},
       // The reader holds "3\r\nRef 1"; behind it the file has ended.
-      {"truncated after the first read", VerseFileBytes(3, 3), 8,
+      {"truncated after the first read", VerseFileBytes("3", 3), 8,
        [&](int reads) {
          if (reads == 1) std::filesystem::resize_file(name, 0);
        },
        TimeThatPicks(3, 0), Shown{"Ref 1"}},
       // The file that was opened is read to its end.
-      {"replaced after the first read", VerseFileBytes(3, 3), 8,
+      {"replaced after the first read", VerseFileBytes("3", 3), 8,
        [&](int reads) {
          if (reads == 1) {
            dir.Write("new", "3\r\nA\r\nB\r\nC\r\n");
@@ -351,7 +332,7 @@ TEST_F(HostileFile, AChangeWhileTheFileIsReadEndsInAnOrdinaryPick) {
          }
        },
        TimeThatPicks(3, 1), Shown{Verse(2)}},
-      {"deleted after the first read", VerseFileBytes(3, 3), 8,
+      {"deleted after the first read", VerseFileBytes("3", 3), 8,
        [&](int reads) {
          if (reads == 1) std::filesystem::remove(name);
        },

@@ -11,8 +11,8 @@
 #include <QScrollBar>
 #include <QTextBlock>
 
-#include "platform/cp1252.h"
 #include "platform/errors.h"
+#include "platform/shown_text.h"
 #include "platform/widget_fonts.h"
 #include "support/program_fixture.h"
 
@@ -20,7 +20,8 @@ namespace {
 
 using fixtures::ProgramTest;
 using fixtures::TimeThatPicks;
-using platform::TimeOfDay;
+using fixtures::Verse;
+using fixtures::VerseFileBytes;
 
 const QStringList kInitialLines = {
     "              Aurivel for Windows vs. 1.01",
@@ -31,21 +32,6 @@ const QStringList kInitialLines = {
     "caracteres e altere a primeira linha do texto, colocando a ",
     "nova quantidade de versículos.",
 };
-
-std::string Padded(const std::string& reference) {
-  return reference + std::string(24 - reference.size(), ' ');
-}
-
-// Verse line k: its reference and a text that names it.
-std::string Verse(int k, const std::string& text = "") {
-  return Padded("Ref " + std::to_string(k)) + (text.empty() ? "Verse " + std::to_string(k) : text);
-}
-
-std::string VerseFileBytes(const std::vector<std::string>& verses) {
-  std::string bytes = std::to_string(verses.size()) + "\r\n";
-  for (const auto& verse : verses) bytes += verse + "\r\n";
-  return bytes;
-}
 
 QString Shown(const std::string& verseLine) { return platform::FromCp1252(DisplayText(verseLine)); }
 
@@ -244,7 +230,7 @@ TEST_F(ProgramTest, WritingLinesFollowsTheDisplayedLines) {
   memo->SetLine(0, "UM");
   EXPECT_EQ(memo->document()->firstBlock().text(), "UM");
   memo->SetLine(memo->LineCount() - 2, "");  // "tres", a whole paragraph
-  EXPECT_EQ(memo->Lines().back(), "");
+  EXPECT_EQ(memo->Lines().constLast(), "");
   EXPECT_EQ(memo->document()->blockCount(), 4) << "no hard line break is removed";
 }
 
@@ -397,6 +383,38 @@ TEST_F(ProgramTest, SobreIsPressedByTheMouseOrByTabThenEnterOrSpace) {
   }
 }
 
+// A help context on "Sobre" or on its window would send the press to the
+// help system in place of the click; the program sets none, so "Sobre"
+// shows the About dialog. "Outro" is no Help button and never looks.
+TEST_F(ProgramTest, AHelpContextOnSobreOrItsWindowTakesThePressInPlaceOfTheClick) {
+  WriteVerses(VerseFileBytes({Verse(1), Verse(2), Verse(3)}));
+  struct {
+    const char* name;
+    int onButton, onWindow;
+    bool showsAbout;
+  } cases[] = {
+      {"none", 0, 0, true},
+      {"on the button", 7, 0, false},
+      {"on the window", 0, 7, false},
+      {"on both", 7, 9, false},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    Start();
+    if (c.onButton) Form1->BitBtn3->setProperty("HelpContext", c.onButton);
+    if (c.onWindow) Form1->setProperty("HelpContext", c.onWindow);
+    QTest::mouseClick(Form1->BitBtn3, Qt::LeftButton);
+    EXPECT_EQ(AboutBox->isVisible(), c.showsAbout);
+  }
+
+  Form1->BitBtn1->setProperty("HelpContext", 7);
+  clock.time = TimeThatPicks(3, 2);
+  QTest::mouseClick(Form1->BitBtn1, Qt::LeftButton);
+  EXPECT_EQ(Form1->Memo1->toPlainText(), ViewWithVerse(Verse(3)));
+}
+
 // ---- Errors in handlers ----
 
 TEST_F(ProgramTest, AReadFailureOnOutroShowsTheErrorBoxAndKeepsTheVerse) {
@@ -421,7 +439,10 @@ TEST_F(ProgramTest, AnErrorInAHandlerIsCaughtBeforeItLeavesTheHandlersConnection
   // Connected after the handler: it runs only if the error stopped inside
   // the handler's own connection instead of unwinding through the dispatch.
   bool laterSlotRan = false;
-  QObject::connect(Form1->BitBtn1, &platform::TBitBtn::Click, Form1, [&] { laterSlotRan = true; });
+  // The connection ends with connectionLife, before laterSlotRan goes.
+  QObject connectionLife;
+  QObject::connect(Form1->BitBtn1, &platform::TBitBtn::Click, &connectionLife,
+                   [&] { laterSlotRan = true; });  // clazy:exclude=lambda-in-connect
   QTest::mouseClick(Form1->BitBtn1, Qt::LeftButton);
   ASSERT_EQ(watcher->shown.size(), 1u);
   EXPECT_EQ(watcher->shown[0].text, "I/O error 30.");
@@ -646,12 +667,10 @@ TEST(FatalError, EndsStartUpWithTheApplicationErrorBoxAndCodeOne) {
   EXPECT_EQ(shown[0].title, "Application Error");
   EXPECT_EQ(shown[0].icon, QMessageBox::Critical);
   EXPECT_EQ(shown[0].buttons, QStringList{"OK"});
-  EXPECT_TRUE(
-      QRegularExpression("^Exception Exception in module main_window_tests at [0-9A-F]{8}\\.\n"
-                         "O recurso TFORM1 falta\\.$")
-          .match(shown[0].text)
-          .hasMatch())
-      << shown[0].text.toStdString();
+  static const QRegularExpression kBoxText(
+      "^Exception Exception in module main_window_tests at [0-9A-F]{8}\\.\n"
+      "O recurso TFORM1 falta\\.$");
+  EXPECT_TRUE(kBoxText.match(shown[0].text).hasMatch()) << shown[0].text.toStdString();
 }
 
 }  // namespace

@@ -15,10 +15,7 @@ namespace {
 
 constexpr int kPicks = 10'000;
 
-std::string Verse(int k) {
-  std::string reference = "Ref " + std::to_string(k);
-  return reference + std::string(24 - reference.size(), ' ') + "Verse " + std::to_string(k);
-}
+using fixtures::Verse;
 
 // Counts the warnings rather than keeping them: a list would grow with the picks.
 class CountingWarnings final : public platform::WarningBox {

@@ -12,7 +12,7 @@ struct CountCase {
 
 class CountLine : public testing::TestWithParam<CountCase> {};
 
-TEST_P(CountLine, ParsesAsTheOldProgramDid) {
+TEST_P(CountLine, ParsesBlanksASignDollarHexAndDigits) {
   EXPECT_EQ(ParseCount(GetParam().line), GetParam().value) << '"' << GetParam().line << '"';
 }
 
@@ -40,15 +40,16 @@ INSTANTIATE_TEST_SUITE_P(
                   std::nullopt},
         CountCase{"12\n13", std::nullopt}));
 
-// The count used is the value's low 16 bits, unsigned.
-TEST(CountLine, UsesTheLow16BitsUnsigned) {
+// The count used is the value's low 16 bits, unsigned; the program's pick
+// and the checker's report both take it from VerseCount.
+TEST(CountLine, StandsForTheLow16BitsUnsigned) {
   struct {
     const char* line;
     std::uint16_t count;
   } cases[] = {{"65536", 0},          {"70000", 4464},    {"-1", 65535},       {"-12", 65524},
                {"2147483647", 65535}, {"-2147483648", 0}, {"$FFFFFFFF", 65535}};
   for (auto& c : cases) {
-    EXPECT_EQ(static_cast<std::uint16_t>(*ParseCount(c.line)), c.count) << c.line;
+    EXPECT_EQ(VerseCount(*ParseCount(c.line)), c.count) << c.line;
   }
 }
 

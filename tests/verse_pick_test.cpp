@@ -12,6 +12,8 @@ namespace {
 using fixtures::PinnedClock;
 using fixtures::RecordingWarnings;
 using fixtures::TimeThatPicks;
+using fixtures::Verse;
+using fixtures::VerseFileBytes;
 using platform::TimeOfDay;
 
 // ---- The generator ----
@@ -81,22 +83,6 @@ TEST(DisplayText, MovesTheReferenceBehindTheText) {
 
 // ---- Whole picks ----
 
-// A verse file: the count line, then verse lines "Ref k" padded to 24 and "Verse k".
-std::string VerseFileBytes(const std::string& countLine, int verses,
-                           const std::string& end = "\r\n") {
-  std::string bytes = countLine + end;
-  for (int k = 1; k <= verses; ++k) {
-    std::string ref = "Ref " + std::to_string(k);
-    bytes += ref + std::string(24 - ref.size(), ' ') + "Verse " + std::to_string(k) + end;
-  }
-  return bytes;
-}
-
-std::string VerseLineNumber(int k) {
-  std::string ref = "Ref " + std::to_string(k);
-  return ref + std::string(24 - ref.size(), ' ') + "Verse " + std::to_string(k);
-}
-
 class Pick : public testing::Test {
  protected:
   void SetUp() override {
@@ -129,12 +115,12 @@ class Pick : public testing::Test {
 TEST_F(Pick, ShowsTheVerseThatTheClockPicks) {
   dir.Write("LUMEVAW.TXT", VerseFileBytes("100", 100));
   ASSERT_TRUE(PickVerse({10, 20, 30, 40}));  // picks 17: verse line 18
-  EXPECT_EQ(VerseLine, VerseLineNumber(18));
+  EXPECT_EQ(VerseLine, Verse(18));
   EXPECT_EQ(DisplayText(VerseLine), "Verse 18 Ref 18                  ");
 
   dir.Write("LUMEVAW.TXT", VerseFileBytes("7", 7));  // a change shows at the next pick
   ASSERT_TRUE(PickVerse({10, 20, 30, 40}));
-  EXPECT_EQ(VerseLine, VerseLineNumber(2));
+  EXPECT_EQ(VerseLine, Verse(2));
   ExpectWarnings({});
   EXPECT_FALSE(VerseFile.IsOpen());
   EXPECT_EQ(files.openHandles, 0);
@@ -147,21 +133,20 @@ TEST_F(Pick, ReadsCountsAndLineEndsAsStoredFilesHaveThem) {
     TimeOfDay at;
     std::string verseLine;
   } cases[] = {
-      {"count 0 shows verse 1", VerseFileBytes("0", 3), {}, VerseLineNumber(1)},
-      {"count 65536 is 0", VerseFileBytes("65536", 3), {}, VerseLineNumber(1)},
-      {"carriage returns alone", VerseFileBytes("3", 3, "\r"), TimeThatPicks(3, 2),
-       VerseLineNumber(3)},
+      {"count 0 shows verse 1", VerseFileBytes("0", 3), {}, Verse(1)},
+      {"count 65536 is 0", VerseFileBytes("65536", 3), {}, Verse(1)},
+      {"carriage returns alone", VerseFileBytes("3", 3, "\r"), TimeThatPicks(3, 2), Verse(3)},
       {"count beyond the lines", VerseFileBytes("10", 3), TimeThatPicks(10, 7), ""},
       {"count -1 is 65535", VerseFileBytes("-1", 3), TimeThatPicks(65535, 1000), ""},
       {"only a count line", "3", TimeThatPicks(3, 1), ""},
       {"ctrl+z behind the count", "3\x1a\r\n" + VerseFileBytes("3", 3), TimeThatPicks(3, 0), ""},
       {"ctrl+z inside verse 5",
-       VerseFileBytes("9", 4) + "Ref 5" + std::string(19, ' ') + "Ver\x1ase 5\r\n" +
-           VerseLineNumber(6) + "\r\n",
+       VerseFileBytes("9", 4) + "Ref 5" + std::string(19, ' ') + "Ver\x1ase 5\r\n" + Verse(6) +
+           "\r\n",
        TimeThatPicks(9, 4), "Ref 5" + std::string(19, ' ') + "Ver"},
       {"behind a ctrl+z every line is empty",
-       VerseFileBytes("9", 4) + "\x1a" + VerseLineNumber(5) + "\r\n" + VerseLineNumber(6) + "\r\n",
-       TimeThatPicks(9, 5), ""},
+       VerseFileBytes("9", 4) + "\x1a" + Verse(5) + "\r\n" + Verse(6) + "\r\n", TimeThatPicks(9, 5),
+       ""},
   };
   for (auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -180,7 +165,7 @@ TEST_F(Pick, WarnsOfAnInvalidCountAndShowsTheCountLine) {
     const char* name;
     std::string bytes, verseLine, display;
   } cases[] = {
-      {"letters", "abc\r\n" + VerseLineNumber(1), "abc", " abc"},
+      {"letters", "abc\r\n" + Verse(1), "abc", " abc"},
       {"empty file", "", "", " "},
       {"byte-order mark", "\xEF\xBB\xBF" + VerseFileBytes("3", 3),
        "\xEF\xBB\xBF"

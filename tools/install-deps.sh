@@ -23,6 +23,8 @@ packages=(
   dpkg-dev file desktop-file-utils appstream
   # hardening: the fuzz target on clang's libFuzzer, the leak check, the trace of opens
   clang-14 libclang-rt-14-dev valgrind strace
+  # tools/lint.sh: the checks that find faults, Qt's among them, and the format
+  clang-tidy-14 clazy clang-format-14
 )
 
 missing=()

@@ -51,7 +51,7 @@ BehindCtrlZ ScanBehindCtrlZ(const std::string& path, platform::FileService& file
     ~Closer() { files.Close(handle); }
   } closer{files, opened.handle};
 
-  std::vector<char> buffer(64 * 1024);
+  std::vector<char> buffer(std::size_t{64} * 1024);
   Pieces pieces(&result);
   for (;;) {
     auto read = files.ReadSome(opened.handle, buffer.data(), buffer.size());

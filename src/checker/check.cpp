@@ -11,6 +11,7 @@
 #include "checker/file_errors.h"
 #include "checker/line_bytes.h"
 #include "checker/reference.h"
+#include "checker/wording.h"
 #include "platform/errors.h"
 
 namespace checker {
@@ -18,26 +19,6 @@ namespace checker {
 namespace {
 
 constexpr std::size_t kQuoted = 50;
-
-std::string Quote(std::string_view bytes, std::size_t max = kQuoted) {
-  return "«" + ShowCp1252(bytes, max) + "»";
-}
-
-std::string Number(std::uint64_t n) { return std::to_string(n); }
-
-std::string Plural(std::uint64_t n, const std::string& one, const std::string& many) {
-  return Number(n) + " " + (n == 1 ? one : many);
-}
-
-bool IsBlankLine(std::string_view line) {
-  return std::all_of(line.begin(), line.end(), [](char c) { return c == ' ' || c == '\t'; });
-}
-
-std::string_view Trim(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
-  return s;
-}
 
 // Why ParseCount refuses a count line, for the one who keeps the file.
 std::string WhyNoCount(std::string_view line) {
@@ -81,7 +62,7 @@ class VerseLines {
     report_.countLine = line;
     CheckBytesAndLength(1, line, length);
     report_.countValue = ParseCount(line);
-    if (report_.countValue) report_.count = static_cast<std::uint16_t>(*report_.countValue);
+    if (report_.countValue) report_.count = VerseCount(*report_.countValue);
   }
 
   void VerseLine(const std::string& line, std::uint64_t length) {
@@ -121,7 +102,7 @@ class VerseLines {
   void Finish() {
     if (!report_.countValue) {
       findings_.Add(1, FindingKind::kCountInvalid,
-                    "a primeira linha, " + Quote(report_.countLine) +
+                    "a primeira linha, " + Quote(report_.countLine, kQuoted) +
                         ", não é uma contagem válida porque " + WhyNoCount(report_.countLine) +
                         "; o programa avisa que o formato é inválido e mostra essa linha em "
                         "vez de um verso" +
@@ -148,7 +129,7 @@ class VerseLines {
 
   std::string CountNote() const {
     if (*report_.countValue == report_.count) return "";
-    return " (" + Quote(Trim(report_.countLine)) + " vale " + Number(report_.count) +
+    return " (" + Quote(Trim(report_.countLine), kQuoted) + " vale " + Number(report_.count) +
            " para o programa: só contam os 16 bits de baixo, de 0 a 65535)";
   }
 
@@ -181,12 +162,13 @@ class VerseLines {
     CheckLineBytes(lineNumber, line, findings_);
     if (length <= kMaxLineLength) return;
     const std::string_view read = line;
-    findings_.Add(lineNumber, FindingKind::kLineTooLong,
-                  "a linha tem " + Number(length) +
-                      " caracteres: o programa lê só os 255 "
-                      "primeiros e pula os " +
-                      Number(length - kMaxLineLength) + " seguintes; o que lê termina em " +
-                      Quote(read.substr(read.size() - std::min<std::size_t>(read.size(), 30))));
+    findings_.Add(
+        lineNumber, FindingKind::kLineTooLong,
+        "a linha tem " + Number(length) +
+            " caracteres: o programa lê só os 255 "
+            "primeiros e pula os " +
+            Number(length - kMaxLineLength) + " seguintes; o que lê termina em " +
+            Quote(read.substr(read.size() - std::min<std::size_t>(read.size(), 30)), kQuoted));
   }
 
   void CheckVerseReference(std::uint64_t lineNumber, const std::string& line) {

@@ -5,6 +5,7 @@
 
 #include "checker/cp1252_text.h"
 #include "checker/fix.h"
+#include "checker/wording.h"
 #include "platform/posix_services.h"
 
 #ifndef LUMEVAW_VERSION
@@ -83,10 +84,6 @@ Arguments Parse(const std::vector<std::string>& args) {
     parsed.error = "só um ARQUIVO por vez";
   }
   return parsed;
-}
-
-std::string Plural(std::uint64_t n, const std::string& one, const std::string& many) {
-  return std::to_string(n) + " " + (n == 1 ? one : many);
 }
 
 std::string CountSummary(const CheckReport& report) {

@@ -1,7 +1,6 @@
 // The Windows Western code page, UTF-8, and safe display.
 #include "checker/cp1252_text.h"
 
-
 namespace checker {
 
 namespace {

@@ -28,8 +28,7 @@ LineEncoding ClassifyLine(std::string_view line) {
       continue;
     }
     if (auto sequence = Utf8SequenceAt(line, i)) {
-      if (encoding.sequences++ == 0) encoding.firstSequenceAt = i;
-      if (sequence->character == kByteOrderMarkCharacter) ++encoding.byteOrderMarks;
+      ++encoding.sequences;
       i += sequence->length;
     } else {
       ++encoding.strayHighBytes;

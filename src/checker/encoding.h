@@ -16,9 +16,7 @@ namespace checker {
 
 struct LineEncoding {
   std::size_t sequences = 0;       // well-formed UTF-8 sequences, byte-order marks too
-  std::size_t byteOrderMarks = 0;  // EF BB BF
   std::size_t strayHighBytes = 0;  // bytes above 0x7F outside any sequence
-  std::size_t firstSequenceAt = std::string_view::npos;  // byte offset
   bool IsUtf8() const { return sequences > 0 && strayHighBytes == 0; }
 };
 LineEncoding ClassifyLine(std::string_view line);

@@ -43,7 +43,6 @@ class Findings {
  public:
   explicit Findings(std::size_t perKind = 10) : perKind_(perKind) {}
   void Add(std::uint64_t line, FindingKind kind, std::string message);
-  bool Empty() const { return kept_.empty(); }
   // The findings by line number, with the summaries of those left out.
   std::vector<Finding> Take();
 

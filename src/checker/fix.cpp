@@ -10,28 +10,13 @@
 #include "checker/encoding.h"
 #include "checker/file_errors.h"
 #include "checker/new_file.h"
+#include "checker/wording.h"
 
 namespace checker {
 
 namespace {
 
 constexpr std::size_t kMixedLinesNamed = 10;
-
-std::string Number(std::uint64_t n) { return std::to_string(n); }
-
-std::string Plural(std::uint64_t n, const std::string& one, const std::string& many) {
-  return Number(n) + " " + (n == 1 ? one : many);
-}
-
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-
-bool IsBlankLine(std::string_view line) { return std::all_of(line.begin(), line.end(), IsBlank); }
-
-std::string_view Trim(std::string_view s) {
-  while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
-  while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
-  return s;
-}
 
 // The lines as their author meant them.
 struct AuthorLines {
@@ -208,7 +193,7 @@ ReadFile ReadWhole(const std::string& path, platform::FileService& files) {
   ReadFile result;
   auto opened = files.OpenForReading(path);
   if (opened.error != 0) return {{}, 2, DescribeOpenFailure(path, opened.error)};
-  std::string chunk(64 * 1024, '\0');
+  std::string chunk(std::size_t{64} * 1024, '\0');
   for (;;) {
     auto read = files.ReadSome(opened.handle, chunk.data(), chunk.size());
     if (read.error != 0) {

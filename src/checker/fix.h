@@ -31,7 +31,7 @@ std::variant<FixedFile, FixRefusal> FixVerseBytes(std::string_view file);
 
 // The largest file the fix reads: a full verse file, 65535 verses of 255
 // characters, is about 16 MiB.
-inline constexpr std::size_t kFixLimit = 64 * 1024 * 1024;
+inline constexpr std::size_t kFixLimit = std::size_t{64} * 1024 * 1024;
 
 struct FixOutcome {
   // 0: OUT written. 1: nothing written, because OUT exists (and replace is

@@ -5,18 +5,13 @@
 
 #include "checker/cp1252_text.h"
 #include "checker/encoding.h"
+#include "checker/wording.h"
 
 namespace checker {
 
 namespace {
 
 constexpr std::size_t npos = std::string_view::npos;
-
-std::string Column(std::size_t offset) { return "coluna " + std::to_string(offset + 1); }
-
-std::string Plural(std::size_t n, const std::string& one, const std::string& many) {
-  return std::to_string(n) + " " + (n == 1 ? one : many);
-}
 
 // Where the bytes of interest lie in a line, found in one pass.
 struct ByteScan {

@@ -3,6 +3,7 @@
 
 #include "T2_1_verse.h"
 #include "checker/cp1252_text.h"
+#include "checker/wording.h"
 
 namespace checker {
 
@@ -11,7 +12,6 @@ namespace {
 constexpr std::size_t kField = kReferenceLength;
 constexpr std::size_t npos = std::string_view::npos;
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 bool IsDigit(std::string_view s, std::size_t i) {
   return i < s.size() && s[i] >= '0' && s[i] <= '9';
 }
@@ -74,9 +74,6 @@ std::size_t EarlyStart(std::string_view line, const std::optional<Span>& verse) 
   }
   return StartBehindGap(line);
 }
-
-std::string Quote(std::string_view bytes) { return "«" + ShowCp1252(bytes) + "»"; }
-std::string Column(std::size_t offset) { return "coluna " + std::to_string(offset + 1); }
 
 ReferenceProblem Misaligned(std::string message) {
   return {FindingKind::kReferenceMisaligned, std::move(message)};

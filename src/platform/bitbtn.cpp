@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QStyleOptionButton>
 
+#include "platform/colors.h"
 #include "platform/forms.h"
 #include "platform/pictures.h"
 #include "platform/widget_fonts.h"
@@ -22,11 +23,11 @@ struct KindDefaults {
 KindDefaults DefaultsOf(TBitBtn::TBitBtnKind kind) {
   switch (kind) {
     case TBitBtn::bkOK:
-      return {":/glyphs/ok.xpm", "OK", 1, true, false};
+      return {":/stock/check_mark.xpm", "OK", 1, true, false};
     case TBitBtn::bkClose:
-      return {":/glyphs/close.xpm", "&Fechar", 0, false, false};
+      return {":/stock/close.xpm", "&Fechar", 0, false, false};
     case TBitBtn::bkHelp:
-      return {":/glyphs/help.xpm", "A&juda", 0, false, false};
+      return {":/stock/help.xpm", "A&juda", 0, false, false};
     case TBitBtn::bkCustom:
       break;
   }

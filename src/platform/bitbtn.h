@@ -20,7 +20,7 @@ class TBitBtn : public QPushButton {
   Q_PROPERTY(int ModalResult READ ModalResult WRITE setModalResult)
   Q_PROPERTY(bool Default READ Default WRITE setDefault_)
   Q_PROPERTY(bool Cancel READ Cancel WRITE setCancel)
-  Q_PROPERTY(int TabOrder READ TabOrder WRITE setTabOrder)
+  Q_PROPERTY(int TabOrder READ TabOrder WRITE setTabOrderIndex)
   Q_PROPERTY(int FontHeight READ FontHeight WRITE setFontHeight)
   Q_PROPERTY(QColor FontColor READ FontColor WRITE setFontColor)
 
@@ -60,7 +60,7 @@ class TBitBtn : public QPushButton {
   bool Cancel() const { return cancel_; }
   void setCancel(bool isCancel) { cancel_ = isCancel; }
   int TabOrder() const { return tabOrder_; }
-  void setTabOrder(int order) { tabOrder_ = order; }
+  void setTabOrderIndex(int order) { tabOrder_ = order; }
   int FontHeight() const;
   void setFontHeight(int height);
   QColor FontColor() const;

@@ -3,6 +3,9 @@
 #pragma once
 
 #include <QColor>
+#include <QPalette>
+
+class QWidget;
 
 namespace platform {
 
@@ -17,5 +20,8 @@ inline const QColor clHighlight{0, 0, 128};
 inline const QColor clHighlightText{255, 255, 255};
 inline const QColor clMaroon{128, 0, 0};
 inline const QColor clBlack{0, 0, 0};
+
+// Sets one colour of the widget's own palette.
+void SetPaletteColor(QWidget* widget, QPalette::ColorRole role, const QColor& color);
 
 }  // namespace platform

@@ -20,7 +20,7 @@ class Exception : public std::runtime_error {
 };
 
 // A read or close of an opened file that the system refused. The code is the
-// old system's error code (see DosErrorCode), the message the one it reads as.
+// DOS error code (see DosErrorCode), the message the one that code stands for.
 class InOutError : public Exception {
  public:
   explicit InOutError(int code);

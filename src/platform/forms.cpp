@@ -9,6 +9,7 @@
 
 #include "platform/application.h"
 #include "platform/bitbtn.h"
+#include "platform/colors.h"
 #include "platform/memo.h"
 #include "platform/widget_fonts.h"
 
@@ -28,8 +29,8 @@ QChar LetterOf(const QKeyEvent* event) {
   if ((key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9)) {
     return QChar(key);
   }
-  if (!event->text().isEmpty() && event->text()[0].isLetterOrNumber()) {
-    return event->text()[0].toUpper();
+  if (!event->text().isEmpty() && event->text().at(0).isLetterOrNumber()) {
+    return event->text().at(0).toUpper();
   }
   return QChar();
 }

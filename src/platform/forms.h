@@ -1,6 +1,6 @@
 // A form: a top-level window laid out by its layout resource, with a dialog
-// frame, centring at its first showing, and the old keyboard handling
-// (accelerators, dialog keys, the arrow keys among its controls).
+// frame, centring at its first showing, and the keyboard handling of a
+// Windows dialog (accelerators, dialog keys, the arrow keys among its controls).
 #pragma once
 
 #include <QWidget>

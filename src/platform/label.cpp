@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QtMath>
 
+#include "platform/colors.h"
 #include "platform/widget_fonts.h"
 
 namespace platform {
@@ -54,8 +55,8 @@ QString TLabel::DisplayedText() const {
 }
 
 int TLabel::TextFlags() const {
-  return Qt::AlignLeft | Qt::AlignTop | Qt::TextExpandTabs |
-         (showAccelChar_ ? Qt::TextShowMnemonic : 0);
+  const int accelerator = showAccelChar_ ? int{Qt::TextShowMnemonic} : 0;
+  return static_cast<int>(Qt::AlignLeft | Qt::AlignTop) | Qt::TextExpandTabs | accelerator;
 }
 
 QSize TLabel::TextSize() const {

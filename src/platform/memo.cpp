@@ -11,7 +11,7 @@
 
 #include "platform/accessibility.h"
 #include "platform/colors.h"
-#include "platform/cp1252.h"
+#include "platform/shown_text.h"
 #include "platform/widget_fonts.h"
 
 namespace platform {

@@ -11,7 +11,7 @@ class TPanel : public QWidget {
   Q_PROPERTY(TPanelBevel BevelInner READ BevelInner WRITE setBevelInner)
   Q_PROPERTY(int BevelWidth READ BevelWidth WRITE setBevelWidth)
   Q_PROPERTY(QColor Color READ Color WRITE setColor)
-  Q_PROPERTY(int TabOrder READ TabOrder WRITE setTabOrder)
+  Q_PROPERTY(int TabOrder READ TabOrder WRITE setTabOrderIndex)
 
  public:
   enum TPanelBevel { bvNone, bvLowered, bvRaised };
@@ -37,7 +37,7 @@ class TPanel : public QWidget {
   QColor Color() const;
   void setColor(const QColor& color);
   int TabOrder() const { return tabOrder_; }
-  void setTabOrder(int order) { tabOrder_ = order; }
+  void setTabOrderIndex(int order) { tabOrder_ = order; }
 
  protected:
   void paintEvent(QPaintEvent* event) override;

@@ -20,6 +20,7 @@ QPixmap LoadPicture(const QString& resource) {
     open = close;
   }
   std::vector<const char*> lines;
+  lines.reserve(strings.size() + 1);
   for (const QByteArray& line : strings) lines.push_back(line.constData());
   lines.push_back(nullptr);
   return strings.empty() ? QPixmap() : QPixmap::fromImage(QImage(lines.data()));

@@ -1,8 +1,8 @@
 // The warning box.
 #include "platform/warning_box.h"
 
-#include "platform/cp1252.h"
 #include "platform/message_box.h"
+#include "platform/shown_text.h"
 
 namespace platform {
 

@@ -21,10 +21,4 @@ void SetFontSizeInPoints(QWidget* widget, int points) {
   widget->setFont(font);
 }
 
-void SetPaletteColor(QWidget* widget, QPalette::ColorRole role, const QColor& color) {
-  QPalette p = widget->palette();
-  p.setColor(role, color);
-  widget->setPalette(p);
-}
-
 }  // namespace platform

@@ -51,7 +51,8 @@ TEST_P(IconSize, HasTheSizeAndOnlyTheArtsColours) {
   EXPECT_EQ(icon.height(), size);
   // Smoothing would mix colours, and half-transparent pixels at the edges.
   const QSet<QRgb> palette = Colours(art);
-  for (QRgb colour : Colours(icon)) {
+  const QSet<QRgb> drawn = Colours(icon);
+  for (QRgb colour : drawn) {
     EXPECT_TRUE(palette.contains(colour))
         << size << " px: colour #" << std::hex << colour << " is not in the art";
   }

@@ -1,12 +1,10 @@
-// The main of the window tests: Qt's offscreen platform and a pinned
-// locale unless told otherwise.
+// The main of the window tests: Qt's offscreen platform unless told otherwise.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 
 int main(int argc, char** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  setenv("LC_ALL", "C.UTF-8", 0);
   testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }

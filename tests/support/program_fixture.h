@@ -64,7 +64,7 @@ class BoxWatcher : public QObject {
       if (alsoInto) alsoInto->push_back(shown.back());
       QTimer::singleShot(0, box, [this, box] {
         if (whileShown) whileShown(box);
-        box->buttons().front()->click();
+        box->buttons().constFirst()->click();
       });
     }
     return false;

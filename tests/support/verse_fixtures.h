@@ -1,6 +1,7 @@
 // Fixtures for the verse logic: a scratch folder with files written byte for
-// byte, a clock pinned to a time of day, a warning box that records, and a
-// file service that can be told to fail.
+// byte, a clock pinned to a time of day, a warning box that records, a file
+// service that can be told to fail, and the generator states and times of
+// day that pick a given verse.
 #pragma once
 
 #include <dirent.h>
@@ -15,6 +16,7 @@
 
 #include "T2_1_verse.h"
 #include "platform/posix_services.h"
+#include "support/verse_files.h"
 
 namespace fixtures {
 
@@ -91,6 +93,15 @@ inline platform::TimeOfDay TimeThatPicks(std::uint16_t count, std::uint16_t pick
     }
   }
   throw std::runtime_error("no time of day picks " + std::to_string(pick));
+}
+
+// The state from which the generator picks `pick` out of `count`.
+inline std::uint32_t StateThatPicks(std::uint16_t count, std::uint16_t pick) {
+  const std::uint32_t next =
+      static_cast<std::uint32_t>(((static_cast<std::uint64_t>(pick) << 32) + count - 1) / count);
+  std::uint32_t inverse = 134775813u;  // Newton's iteration for the inverse mod 2^32
+  for (int i = 0; i < 5; ++i) inverse *= 2u - 134775813u * inverse;
+  return (next - 1u) * inverse;
 }
 
 inline int OpenDescriptorCount() {

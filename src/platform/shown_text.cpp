@@ -1,5 +1,5 @@
-// The Windows Western code page.
-#include "platform/cp1252.h"
+// Code page 1252 bytes as the text a control shows.
+#include "platform/shown_text.h"
 
 #include "platform/code_page_1252.h"
 

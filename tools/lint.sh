@@ -1,0 +1,67 @@
+#!/usr/bin/env bash
+# Looks for faults and for formatting that strays from .clang-format:
+# clang-tidy with the checks of .clang-tidy and clazy's Qt checks over every
+# source file of the compile database, clang-format over every C++ file of
+# the tree, and a look that every test carries a label. Prints what it finds
+# and exits non-zero when it finds anything.
+#
+#   tools/lint.sh [BUILD_FOLDER]     the build folder is build/ unless told
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${1:-build}
+jobs=${LINT_JOBS:-$(nproc)}
+
+# Qt's checks that find faults or needless copies in this program's code.
+# Left out: properties without a change signal (the layouts set them once)
+# and globals with constructors (the verse globals and the tests' own).
+clazy_checks=level1,old-style-connect,no-qproperty-without-notify,no-non-pod-global-static
+
+out=$(mktemp -d)
+trap 'rm -rf "$out"' EXIT
+
+# The compile database, and what the sources include from the build: the
+# layouts' headers and moc's output.
+[ -f "$build/CMakeCache.txt" ] || cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+if ! { cmake "$build" && cmake --build "$build"; } >"$out/build" 2>&1; then
+  cat "$out/build"
+  echo "lint: the build failed" >&2
+  exit 2
+fi
+
+mapfile -t sources < <(python3 - "$build/compile_commands.json" "$PWD" <<'PY'
+import json, os, sys
+tree = sys.argv[2] + "/"
+files = {os.path.realpath(e["file"]) for e in json.load(open(sys.argv[1]))}
+print("\n".join(sorted(f for f in files
+                       if f.startswith(tree) and not f.startswith(tree + "build"))))
+PY
+)
+
+findings=0
+report() {
+  if [ -s "$2" ]; then
+    echo "== $1"
+    cat "$2"
+    findings=1
+  fi
+}
+printf '%s\n' "${sources[@]}" |
+  xargs -P "$jobs" -n 1 clang-tidy-14 -p "$build" --quiet 2>/dev/null |
+  grep -E ': (warning|error):' | sort -u >"$out/tidy" || true
+report clang-tidy "$out/tidy"
+
+printf '%s\n' "${sources[@]}" |
+  CLAZY_IGNORE_DIRS="^$PWD/$build/.*|.*/qt6/.*" \
+    xargs -P "$jobs" -n 1 clazy-standalone -p "$build" -checks="$clazy_checks" 2>&1 |
+  grep -E ': (warning|error):' | sort -u >"$out/clazy" || true
+report clazy "$out/clazy"
+
+git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format-14 --dry-run --Werror 2>&1 |
+  grep -E ': (warning|error):' >"$out/format" || true
+report clang-format "$out/format"
+
+ctest --test-dir "$build" -N -LE '^(unit|window|e2e|packaging|hardening)$' |
+  grep -E '^ *Test +#' >"$out/labels" || true
+report "tests without a label" "$out/labels"
+
+exit "$findings"
