@@ -38,6 +38,10 @@ unset QT_QPA_PLATFORM QT_SCALE_FACTOR QT_STYLE_OVERRIDE WAYLAND_DISPLAY
 export LC_ALL=C.UTF-8
 export XDG_RUNTIME_DIR="$work/runtime"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
+# No session bus for any of them: given none at all, the bare Qt window would
+# launch a bus daemon of its own (dbus-x11) and leave it running, which the
+# program does not; an address that names no bus keeps both from it alike.
+export DBUS_SESSION_BUS_ADDRESS=disabled:
 
 # No reset when the last client leaves, which happens between any two runs:
 # while it resets the server refuses new clients.

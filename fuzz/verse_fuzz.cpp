@@ -1,7 +1,10 @@
 // The fuzz target of the verse file: arbitrary bytes as LUMEVAW.TXT, picked
 // at an arbitrary time of day, served in arbitrary pieces, with a read or a
-// close refused now and then, and each result held against a plain model of
-// how the program reads its verse file.
+// close refused now and then, or any system call under the file service
+// failing (interrupted in bursts or for ever, or refused with any error), and
+// each result held against a plain model of how the program reads its verse
+// file. The same bytes are the program's path, as the system gives it or
+// fails to, and the verse file's name derived from it.
 //
 // The input's first bytes choose the circumstances (see Circumstances); the
 // rest is the verse file. A broken expectation aborts with its reason.
@@ -10,6 +13,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
@@ -142,14 +146,56 @@ std::string ModelDisplay(std::string_view line) {
   return text;
 }
 
+// The program's error code for an errno value: files not found, names that
+// are no names, too many files open, access denied, a full disk, EIO (which
+// would read as "access denied"), and any other value as it is.
+int ModelErrorCode(int errnoValue) {
+  switch (errnoValue) {
+    case ENOENT:
+      return 2;
+    case ENOTDIR:
+    case ENAMETOOLONG:
+      return 3;
+    case EMFILE:
+    case ENFILE:
+      return 4;
+    case EACCES:
+    case EPERM:
+      return 5;
+    case ENOSPC:
+    case EDQUOT:
+      return 101;
+    case EIO:
+      return 30;
+    default:
+      return errnoValue;
+  }
+}
+
+// The verse file's name: the program's path with its last three characters
+// replaced by "TXT"; no name at all for an empty path.
+std::string ModelVerseFileName(std::string_view programPath) {
+  if (programPath.empty()) return {};
+  const std::size_t extension = std::min<std::size_t>(3, programPath.size());
+  return std::string(programPath.substr(0, programPath.size() - extension)) + "TXT";
+}
+
 // ---- The circumstances of one run ----
 
 enum class Source {
-  kMemory,      // served from memory, in pieces
-  kRealFile,    // the real file service, on a file in memory
-  kMissing,     // the file cannot be opened
-  kReadFault,   // one read is refused
-  kCloseFault,  // the close is refused
+  kMemory,         // served from memory, in pieces
+  kRealFile,       // the real file service, on a file in memory
+  kMissing,        // the file cannot be opened
+  kReadFault,      // one read is refused
+  kCloseFault,     // the close is refused
+  kFailingSystem,  // the real file service on system calls that fail
+};
+
+// A fault of a system call: interrupted (for a burst of calls, or for ever),
+// or refused with an errno value.
+struct SystemFault {
+  int errnoValue;
+  bool endless;  // of an interruption
 };
 
 struct Circumstances {
@@ -160,6 +206,11 @@ struct Circumstances {
   int refusedRead;           // the read (from 1) that is refused
   int errorCode;             // of the refused read or close
   std::uint8_t skipPattern;  // which lines the line-by-line reader skips
+  // Of a failing system: the call (from 1) that fails, how, and how many
+  // times in a row an interruption comes.
+  int failingCall;
+  SystemFault fault;
+  int burst;
 };
 
 constexpr std::size_t kHeaderSize = 8;
@@ -185,6 +236,11 @@ Circumstances Decode(const std::uint8_t* h) {
     case 4:
       c.source = Source::kCloseFault;
       break;
+    case 6:
+    case 7:
+    case 8:
+      c.source = Source::kFailingSystem;
+      break;
     default:
       c.source = Source::kMemory;
   }
@@ -193,6 +249,14 @@ Circumstances Decode(const std::uint8_t* h) {
   static constexpr int kCodes[] = {5, 30, 101, 103, 2, 6, 21, 150};
   c.errorCode = kCodes[h[7] % 8];
   c.skipPattern = static_cast<std::uint8_t>(h[4] ^ h[7]);
+  static constexpr SystemFault kFaults[] = {
+      {EINTR, false},        {EINTR, true},   {EIO, false},    {ENOMEM, false},
+      {EACCES, false},       {EPERM, false},  {ENOENT, false}, {ENOTDIR, false},
+      {ENAMETOOLONG, false}, {EMFILE, false}, {ENFILE, false}, {ENOSPC, false},
+      {EDQUOT, false},       {EISDIR, false}, {ENXIO, false},  {EOVERFLOW, false}};
+  c.failingCall = c.refusedRead;
+  c.fault = kFaults[h[7] % 16];
+  c.burst = 1 + h[5] % platform::kRetriesOfAnInterruptedCall;
   return c;
 }
 
@@ -264,6 +328,113 @@ class RealFile {
   int fd_;
 };
 
+// The system's calls under the file service, one of which fails as the
+// circumstances say. It remembers which kind of call the fault hit, and
+// whether the fault stuck (an interruption within the bound does not). A
+// close that fails has released its descriptor all the same, as on Linux.
+class FailingSystem final : public platform::SystemCalls {
+ public:
+  enum class Call {
+    kNone,
+    kLookUp,          // the open by name that learns the file's kind
+    kFileStatus,      // of that file
+    kOpenForReading,  // the same file, for reading
+    kRead,
+    kCloseLookUp,
+    kClose,  // of the file opened for reading
+    kReadLink,
+  };
+
+  explicit FailingSystem(const Circumstances& c) : c_(c) {}
+
+  int Open(const char* name, int flags) override {
+    const bool lookUp = flags & O_PATH;
+    if (Fails(lookUp ? Call::kLookUp : Call::kOpenForReading)) return -1;
+    const int fd = SystemCalls::Open(name, flags);
+    if (lookUp) lookUps_.push_back(fd);
+    return fd;
+  }
+  int FileStatus(int handle, struct stat* info) override {
+    if (Fails(Call::kFileStatus)) return -1;
+    return SystemCalls::FileStatus(handle, info);
+  }
+  ssize_t Read(int handle, void* buffer, std::size_t size) override {
+    if (Fails(Call::kRead)) return -1;
+    return SystemCalls::Read(handle, buffer, size);
+  }
+  int Close(int handle) override {
+    const bool lookUp = std::find(lookUps_.begin(), lookUps_.end(), handle) != lookUps_.end();
+    const int result = SystemCalls::Close(handle);
+    EXPECT(result == 0);
+    return Fails(lookUp ? Call::kCloseLookUp : Call::kClose) ? -1 : 0;
+  }
+  // The program's path is `path`, given in pieces as large as the buffer.
+  std::string path;
+  ssize_t ReadLink(const char* name, char* buffer, std::size_t size) override {
+    EXPECT(std::string_view(name) == "/proc/self/exe");
+    if (Fails(Call::kReadLink)) return -1;
+    const std::size_t n = std::min(size, path.size());
+    std::copy_n(path.begin(), n, buffer);
+    return static_cast<ssize_t>(n);
+  }
+
+  Call Hit() const { return hit_; }
+  // Whether the call that the fault hit failed in the end. An interrupted
+  // open or read is made again, a bounded number of times; an interrupted
+  // close has closed (Linux); the file's kind and the program's path are
+  // asked once. The file not found when it is opened again for reading means
+  // that /proc is missing: it is opened by its name instead.
+  bool FaultStuck() const {
+    const int e = c_.fault.errnoValue;
+    switch (hit_) {
+      case Call::kNone:
+        return false;
+      case Call::kClose:
+      case Call::kCloseLookUp:
+        return e != EINTR;
+      case Call::kFileStatus:
+      case Call::kReadLink:
+        return true;
+      case Call::kOpenForReading:
+        if (e == ENOENT) return false;
+        [[fallthrough]];
+      default:
+        return e != EINTR || c_.fault.endless;
+    }
+  }
+  // The errno value the failing call ended with.
+  int StuckErrno() const { return c_.fault.errnoValue == EINTR ? EIO : c_.fault.errnoValue; }
+  int Interruptions() const { return interruptions_; }
+  int ReadLinks() const { return readLinks_; }
+
+ private:
+  bool Fails(Call call) {
+    if (call == Call::kReadLink) ++readLinks_;
+    if (interruptionsLeft_ != 0 && call == hit_) {
+      --interruptionsLeft_;
+      ++interruptions_;
+      errno = EINTR;
+      return true;
+    }
+    if (++calls_ != c_.failingCall) return false;
+    hit_ = call;
+    errno = c_.fault.errnoValue;
+    if (errno == EINTR) {
+      interruptionsLeft_ = (c_.fault.endless ? 1'000'000 : c_.burst) - 1;
+      ++interruptions_;
+    }
+    return true;
+  }
+
+  const Circumstances& c_;
+  std::vector<int> lookUps_;
+  int calls_ = 0;
+  int readLinks_ = 0;
+  Call hit_ = Call::kNone;
+  int interruptionsLeft_ = 0;
+  int interruptions_ = 0;
+};
+
 class PinnedClock final : public platform::Clock {
  public:
   explicit PinnedClock(const platform::TimeOfDay& at) : at_(at) {}
@@ -303,11 +474,15 @@ void CheckPick(std::string_view bytes, const Circumstances& c) {
   static RealFile realFile;
   MemoryFiles memory(bytes, c);
   platform::PosixFileService posix;
+  FailingSystem failing(c);
+  platform::PosixFileService failingFiles(failing);
   PinnedClock clock(c.at);
   RecordingWarnings warnings;
-  const bool real = c.source == Source::kRealFile;
-  SetVerseServices(
-      {real ? static_cast<platform::FileService*>(&posix) : &memory, &clock, &warnings, nullptr});
+  const bool failingSystem = c.source == Source::kFailingSystem;
+  const bool real = c.source == Source::kRealFile || failingSystem;
+  platform::FileService* files = &memory;
+  if (real) files = failingSystem ? &failingFiles : &posix;
+  SetVerseServices({files, &clock, &warnings, nullptr});
   VerseFileName = real ? realFile.Hold(bytes) : "LUMEVAW.TXT";
   VerseLine = "the verse shown before";
   const int freeDescriptor = LowestFreeDescriptor();
@@ -323,7 +498,22 @@ void CheckPick(std::string_view bytes, const Circumstances& c) {
   EXPECT(ParseCount(content.Text(0)) == count);
 
   SeedRandomFromClock();
-  if (!OpenVerseFile()) {
+  const bool opened = OpenVerseFile();
+  // However the system fails, it is asked again a bounded number of times.
+  EXPECT(failing.Interruptions() <= platform::kRetriesOfAnInterruptedCall + 1);
+  using Call = FailingSystem::Call;
+  Call hit = failing.FaultStuck() ? failing.Hit() : Call::kNone;
+  if (failingSystem &&
+      (hit == Call::kLookUp || hit == Call::kFileStatus || hit == Call::kOpenForReading)) {
+    // A verse file that the system does not let be opened is a missing one.
+    EXPECT(!opened);
+    EXPECT(warnings.shown == std::vector<std::string>{kMissingFileWarning});
+    EXPECT(VerseLine == "the verse shown before");
+    EXPECT(!VerseFile.IsOpen());
+    EXPECT(LowestFreeDescriptor() == freeDescriptor);
+    return;
+  }
+  if (!opened) {
     EXPECT(c.source == Source::kMissing);
     EXPECT(warnings.shown == std::vector<std::string>{kMissingFileWarning});
     EXPECT(VerseLine == "the verse shown before");
@@ -348,11 +538,21 @@ void CheckPick(std::string_view bytes, const Circumstances& c) {
   // Every read but the last gives at least one byte: no reading in circles.
   EXPECT(static_cast<std::size_t>(memory.Reads()) <= bytes.size() + 1);
 
+  EXPECT(failing.Interruptions() <= platform::kRetriesOfAnInterruptedCall + 1);
+  hit = failing.FaultStuck() ? failing.Hit() : Call::kNone;
   const bool readRefused = c.source == Source::kReadFault && memory.Reads() >= c.refusedRead;
   if (readRefused) {
     // The refused read ends the pick; no warning comes, whatever was read.
     EXPECT(raised == c.errorCode);
     EXPECT(warnings.shown.empty());
+  } else if (hit == Call::kRead) {
+    EXPECT(raised == ModelErrorCode(failing.StuckErrno()));
+    EXPECT(warnings.shown.empty());
+  } else if (hit == Call::kClose) {
+    // Everything was read; the close alone failed.
+    EXPECT(raised == ModelErrorCode(failing.StuckErrno()));
+    EXPECT(warnings.shown == expectedWarnings);
+    EXPECT(VerseLine == verseLine);
   } else {
     EXPECT(c.source != Source::kReadFault || c.refusedRead > 1);
     EXPECT(raised ==
@@ -363,6 +563,30 @@ void CheckPick(std::string_view bytes, const Circumstances& c) {
   }
   EXPECT(VerseLine.size() <= kMaxLineLength);
   CheckDisplayText(VerseLine);
+}
+
+// The program's path as the system gives it, in pieces as large as the
+// buffer asked with, or not at all when the system refuses; and the verse
+// file's name that follows from it. Without a path there is no verse file:
+// the missing-file warning, whatever the working folder holds.
+void CheckProgramPath(std::string_view bytes, const Circumstances& c) {
+  if (c.source != Source::kFailingSystem) return;
+  FailingSystem system(c);
+  system.path = std::string(bytes);
+  platform::PosixProgramModule module(system);
+  RecordingWarnings warnings;
+  platform::PosixFileService files;
+  PinnedClock clock(c.at);
+  SetVerseServices({&files, &clock, &warnings, &module});
+  const std::string path = ProgramFileName();
+  // A refused look at the path is one of the looks that were needed.
+  const bool refused = system.ReadLinks() >= c.failingCall;
+  EXPECT(path == (refused ? std::string() : std::string(bytes)));
+  VerseFileName = VerseFileNameFor(path);
+  EXPECT(VerseFileName == ModelVerseFileName(path));
+  if (!VerseFileName.empty()) return;
+  EXPECT(!OpenVerseFile());
+  EXPECT(warnings.shown == std::vector<std::string>{kMissingFileWarning});
 }
 
 // The reader driven line by line through a buffer of the chosen size,
@@ -408,6 +632,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
           ? std::string_view(reinterpret_cast<const char*>(data) + kHeaderSize, size - kHeaderSize)
           : std::string_view();
   CheckPick(bytes, c);
+  CheckProgramPath(bytes, c);
   CheckReader(bytes, c);
   // The display rule holds for any text, not only for lines the reader gives.
   CheckDisplayText(bytes.substr(0, 2 * kMaxLineLength));

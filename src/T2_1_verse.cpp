@@ -114,6 +114,9 @@ void TextFile::ReadLineInto(std::string* line) {
 // ---- The verse file's name and its count ----
 
 std::string VerseFileNameFor(std::string_view programPath) {
+  // A program that cannot learn its own path has no verse file: "TXT" alone
+  // would name a file in whatever folder it was started from.
+  if (programPath.empty()) return {};
   std::size_t keep = programPath.size() >= 3 ? programPath.size() - 3 : 0;
   return std::string(programPath.substr(0, keep)) + "TXT";
 }

@@ -102,7 +102,8 @@ struct VerseServices {
 void SetVerseServices(const VerseServices& services);
 
 // The verse file lies beside the program and bears its name: the program's
-// path with its last three characters replaced by "TXT".
+// path with its last three characters replaced by "TXT". An empty path
+// (the system did not tell it) gives an empty name, which no file has.
 std::string VerseFileNameFor(std::string_view programPath);
 // The full path of the running program's file.
 std::string ProgramFileName();

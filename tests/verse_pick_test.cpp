@@ -56,6 +56,7 @@ TEST(VerseFileName, ReplacesTheLastThreeCharactersByPosition) {
                {"/usr/bin/lumevaw", "/usr/bin/lumeTXT"},
                {"/a/b.exe", "/a/b.TXT"},
                {"ab", "TXT"},
+               {"", ""},  // the path unknown: no name relative to the working folder
                {deep, deep.substr(0, deep.size() - 3) + "TXT"}};  // long paths are not cut
   for (auto& c : cases) EXPECT_EQ(VerseFileNameFor(c.program), c.verses);
 }

@@ -10,6 +10,7 @@
 #include <QIcon>
 #include <QSocketNotifier>
 #include <QStyleFactory>
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -22,6 +23,7 @@
 #include "platform/message_box.h"
 #include "platform/pictures.h"
 #include "platform/posix_services.h"
+#include "platform/session.h"
 
 namespace platform {
 
@@ -33,9 +35,21 @@ constexpr int kCaptionLength = 63;
 
 int terminationPipe[2] = {-1, -1};
 
+// The byte only wakes the loop: when the pipe is full, one is waiting
+// already and this one is dropped, never waited for.
 void OnTerminationSignal(int) {
+  const int savedErrno = errno;
   const char byte = 1;
   [[maybe_unused]] auto written = ::write(terminationPipe[1], &byte, 1);
+  errno = savedErrno;
+}
+
+// A signal that the program was started with ignored stays ignored (a
+// background job ignores Ctrl+C, nohup the end of the terminal).
+void CatchUnlessIgnored(int signal, const struct sigaction& action) {
+  struct sigaction inherited {};
+  if (::sigaction(signal, nullptr, &inherited) == 0 && inherited.sa_handler == SIG_IGN) return;
+  ::sigaction(signal, &action, nullptr);
 }
 
 QPalette DesignPalette() {
@@ -122,8 +136,13 @@ void OnToolkitMessage(QtMsgType type, const QMessageLogContext& context, const Q
 Application::Application(const char* programName) {
   static int argc = 1;
   static char* argv[] = {const_cast<char*>(programName), nullptr};
-  qt_ = std::make_unique<QApplication>(argc, argv);
+  CatchTerminationSignals();
+  {
+    const NoSessionSideEffects outsideASession;
+    qt_ = std::make_unique<QApplication>(argc, argv);
+  }
   instance_ = this;
+  WatchTerminationSignals();
   QApplication::setQuitOnLastWindowClosed(false);
   QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
   // The layouts' sans serif is narrow, nearer Liberation Sans than the
@@ -160,32 +179,48 @@ void Application::Adopt(std::unique_ptr<TForm> form) {
 }
 
 int Application::Run() {
-  if (!mainForm_) return 0;
-  WatchTerminationSignals();
+  // Ended already, by a signal while a start-up message box was up.
+  if (!mainForm_ || terminated_) return 0;
   mainForm_->Show();
   return QApplication::exec();
 }
 
-void Application::Terminate() { QCoreApplication::exit(0); }
+void Application::Terminate() {
+  terminated_ = true;
+  QCoreApplication::exit(0);
+}
 
-void Application::WatchTerminationSignals() {
+void Application::CatchTerminationSignals() {
+  // A write to a closed pipe (stderr whose reader is gone) fails instead of
+  // ending the program.
+  ::signal(SIGPIPE, SIG_IGN);
   if (terminationPipe[0] < 0 &&
-      ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, terminationPipe) != 0) {
+      ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0, terminationPipe) != 0) {
     return;
   }
-  auto* notifier = new QSocketNotifier(terminationPipe[0], QSocketNotifier::Read, qt_.get());
-  QObject::connect(notifier, &QSocketNotifier::activated, qt_.get(), [this] {
-    char byte;
-    [[maybe_unused]] auto got = ::read(terminationPipe[0], &byte, 1);
-    // The desktop ending the program: the main window is closed as by "Sair".
-    if (mainForm_) mainForm_->Close();
-  });
   struct sigaction action {};
   action.sa_handler = OnTerminationSignal;
   sigemptyset(&action.sa_mask);
   action.sa_flags = SA_RESTART;
   ::sigaction(SIGTERM, &action, nullptr);
-  ::sigaction(SIGINT, &action, nullptr);
+  CatchUnlessIgnored(SIGINT, action);
+  CatchUnlessIgnored(SIGHUP, action);
+}
+
+void Application::WatchTerminationSignals() {
+  if (terminationPipe[0] < 0) return;
+  auto* notifier = new QSocketNotifier(terminationPipe[0], QSocketNotifier::Read, qt_.get());
+  QObject::connect(notifier, &QSocketNotifier::activated, qt_.get(), [this] {
+    char bytes[64];
+    while (::read(terminationPipe[0], bytes, sizeof bytes) > 0) {
+    }
+    // The desktop ending the program: the main window is closed as by "Sair".
+    if (mainForm_) {
+      mainForm_->Close();
+    } else {
+      Terminate();
+    }
+  });
 }
 
 void Guard(const std::function<void()>& handler) {

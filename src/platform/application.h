@@ -44,12 +44,16 @@ class Application {
 
  private:
   void Adopt(std::unique_ptr<TForm> form);
+  // SIGTERM, SIGINT and SIGHUP close the main window as "Sair" does: caught
+  // before the toolkit comes up, taken by the loop once it runs.
+  static void CatchTerminationSignals();
   void WatchTerminationSignals();
 
   static Application* instance_;
   std::unique_ptr<QApplication> qt_;
   QString title_;
   TForm* mainForm_ = nullptr;
+  bool terminated_ = false;
   std::vector<std::unique_ptr<TForm>> forms_;  // in order of creation
 };
 

@@ -18,6 +18,9 @@ namespace platform {
 
 TMemo::TMemo(QWidget* parent) : QTextEdit(parent) {
   setReadOnly(true);
+  // The program alone sets the lines; an undo step kept for each one would
+  // grow with every verse shown.
+  setUndoRedoEnabled(false);
   setAcceptRichText(false);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -24,14 +24,19 @@ inline std::optional<std::int64_t> HeapInUse() {
 #if defined(__SANITIZE_ADDRESS__)
   return static_cast<std::int64_t>(__sanitizer_get_current_allocated_bytes());
 #else
+  // Large blocks are mapped apart from the heap's arena, and count too.
+  const auto inUse = [] {
+    const auto usage = mallinfo2();
+    return usage.uordblks + usage.hblkhd;
+  };
   // A measure that does not see a block of its own making sees nothing.
   static void* volatile probe;  // volatile: the block must really be made
-  const auto before = mallinfo2().uordblks;
+  const auto before = inUse();
   probe = std::malloc(4096);
-  const auto during = mallinfo2().uordblks;
+  const auto during = inUse();
   std::free(probe);
   if (during < before + 4096) return std::nullopt;
-  return static_cast<std::int64_t>(mallinfo2().uordblks);
+  return static_cast<std::int64_t>(inUse());
 #endif
 }
 

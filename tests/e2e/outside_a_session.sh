@@ -1,0 +1,128 @@
+#!/usr/bin/env bash
+# Outside a desktop session (no runtime folder, no session bus: a bare X
+# server, a remote X session, a script) the program still writes nothing and
+# leaves nothing running. With a fresh HOME and the D-Bus launcher installed,
+# through start-up, "Outro" and the end: HOME and the program's folder keep
+# what they held, and strace, following every process the program starts,
+# sees no process started, nothing made or written anywhere (the temporary
+# folder included), and nothing left running once the program has ended.
+E2E_SESSION_BUS=none
+source "$(dirname "$0")/lib.sh" "$@"
+command -v dbus-launch >/dev/null || fail "dbus-launch is not installed (package dbus-x11)"
+e2e_start_xvfb
+
+# What a script or a bare X server gives: no runtime folder, no session bus;
+# HOME is the run's own, fresh.
+unset XDG_RUNTIME_DIR DBUS_SESSION_BUS_ADDRESS
+
+presses=3
+e2e_place_program
+folder=$(realpath "$E2E_DIR/program")
+trace="$E2E_DIR/trace"
+
+# Names, kinds, sizes, times of modification, inodes and bytes of a folder.
+folder_state() {
+  (cd "$1" && find . -printf '%p %y %s %T@ %i\n' | sort && find . -type f -exec md5sum {} + | sort)
+}
+home_before=$(folder_state "$HOME")
+folder_before=$(folder_state "$folder")
+
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+
+STRACE_PID=''
+left_running=()
+outside_a_session_cleanup() {
+  local status=$? pid
+  set +e
+  e2e_end_pid "$E2E_PID"
+  E2E_PID=''
+  for pid in "${left_running[@]}"; do e2e_end_pid "$pid"; done
+  e2e_end_pid "$STRACE_PID"
+  (exit "$status")
+  e2e_cleanup
+}
+trap outside_a_session_cleanup EXIT
+
+# A binding of a socket makes its file; -y names the folder of a descriptor.
+(cd "$folder" && exec "${E2E_ORPHAN_GUARD[@]}" env --default-signal=INT,QUIT strace -f --seccomp-bpf -qq -y -o "$trace" \
+  -e trace=%process,open,openat,creat,mkdir,mkdirat,rename,renameat,renameat2,unlink,unlinkat,link,linkat,symlink,symlinkat,truncate,chmod,fchmodat,bind \
+  ./LUMEVAW.EXE) >"$E2E_DIR/stdout" 2>"$E2E_DIR/stderr" </dev/null &
+STRACE_PID=$!
+
+for _ in $(seq $((E2E_WAIT * 20))); do
+  children=()
+  read -ra children 2>/dev/null <"/proc/$STRACE_PID/task/$STRACE_PID/children" || true
+  for child in "${children[@]}"; do
+    [ "$(readlink "/proc/$child/exe" 2>/dev/null)" = "$folder/LUMEVAW.EXE" ] && E2E_PID=$child
+  done
+  [ -n "$E2E_PID" ] && break
+  kill -0 "$STRACE_PID" 2>/dev/null || fail "strace ended: $(cat "$E2E_DIR/stderr")"
+  sleep 0.05
+done
+[ -n "$E2E_PID" ] || fail "strace started no program"
+program_pid=$E2E_PID
+
+window=$(e2e_wait_window "$E2E_TITLE")
+for _ in $(seq "$presses"); do
+  e2e_key "$window" o
+  sleep 0.1
+done
+e2e_expect_running 0 "after $presses presses of o"
+e2e_key "$window" s
+# The program is not strace's to wait for: strace ends only with the last
+# process it follows.
+program_ended() {
+  [ ! -d "/proc/$program_pid" ] || [ "$(cut -d' ' -f3 "/proc/$program_pid/stat" 2>/dev/null)" = Z ]
+}
+e2e_until program_ended || fail "the program was still running ${E2E_WAIT}s after s"
+E2E_PID=''
+pass "start-up, $presses presses of o and s outside a session"
+
+# Every process of the trace that still runs was left behind by the program:
+# those that made a call traced, and those that were made (one may make none).
+traced_pids() {
+  awk '{ print $1 }' "$trace"
+  sed -nE 's/^[0-9]+ +(clone|clone3|fork|vfork)\(.*\) = ([0-9]+)$/\2/p' "$trace"
+}
+for pid in $(traced_pids | sort -un); do
+  [ "$pid" = "$program_pid" ] && continue
+  kill -0 "$pid" 2>/dev/null && left_running+=("$pid")
+done
+[ ${#left_running[@]} -eq 0 ] ||
+  fail "the program left running: $(for pid in "${left_running[@]}"; do tr '\0' ' ' <"/proc/$pid/cmdline"; echo; done)"
+for _ in $(seq $((E2E_WAIT * 20))); do
+  kill -0 "$STRACE_PID" 2>/dev/null || break
+  sleep 0.05
+done
+rc=0
+wait "$STRACE_PID" || rc=$?  # strace ends with its program's exit code
+STRACE_PID=''
+[ "$rc" = 0 ] || fail "the program ended with exit code $rc"
+pass "s ends the program with exit code 0, and nothing it started is left running"
+
+# The trace must have seen the picks, or it proves nothing.
+picks=$(grep -cE "^$program_pid +open(at)?\(.*\"[^\"]*/LUMEVAW\.TXT\"" "$trace" || true)
+[ "$picks" -ge $((presses + 1)) ] ||
+  fail "strace saw $picks opens of LUMEVAW.TXT, expected at least $((presses + 1))"
+
+started=$(grep -E '^[0-9]+ +execve\(' "$trace" | grep -v "^$program_pid " || true)
+started+=$(grep -E '^[0-9]+ +execve\("[^"]*", \["[^"]*"' "$trace" | grep "^$program_pid " | tail -n +2 || true)
+[ -z "$started" ] || fail "the program started other programs:
+$started"
+
+# Made or written: a successful open for writing, a creation, a name changed
+# or removed, a socket's file bound; a folder made, or one that would have
+# been made had it not been there already.
+writes=$(grep -E '^[0-9]+ +(open|openat|creat)\(' "$trace" | grep -E 'O_WRONLY|O_RDWR|O_CREAT|O_TRUNC|O_APPEND|creat\(' |
+  grep -vE '= -1 |"/dev/(null|tty|pts/[0-9]+)"' || true)
+writes+=$(grep -E '^[0-9]+ +(mkdir|mkdirat)\(' "$trace" | grep -E '= 0$|EEXIST' || true)
+writes+=$(grep -E '^[0-9]+ +(rename|renameat|renameat2|unlink|unlinkat|link|linkat|symlink|symlinkat|truncate|chmod|fchmodat)\(' "$trace" |
+  grep -E '= 0$' || true)
+writes+=$(grep -E '^[0-9]+ +bind\(.*sun_path="/' "$trace" | grep -E '= 0$' || true)
+[ -z "$writes" ] || fail "the program wrote:
+$writes"
+pass "strace saw no program started and nothing made or written anywhere"
+
+[ "$(folder_state "$HOME")" = "$home_before" ] || fail "HOME changed: $(find "$HOME")"
+[ "$(folder_state "$folder")" = "$folder_before" ] || fail "the program's folder changed"
+pass "HOME and the program's folder keep what they held"
