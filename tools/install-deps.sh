@@ -16,6 +16,9 @@ packages=(
   dbus-daemon dbus-bin
   # the end-to-end test of Alt+F4 needs a window manager
   openbox
+  # the end-to-end test of what a screen reader says: the accessibility bus
+  # and the Orca screen reader (with the system's own Python)
+  at-spi2-core orca python3-pyatspi python3
   # packages: the Debian package's build and its checks, the checks of what
   # it and the portable folder install, and a Wayland compositor for the
   # windows' app id

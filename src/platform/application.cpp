@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <typeinfo>
 
+#include "platform/accessibility.h"
 #include "platform/colors.h"
 #include "platform/errors.h"
 #include "platform/forms.h"
@@ -168,6 +169,7 @@ Application::Application(const char* programName) {
   // by which a dock or task switcher finds the entry's name and icon.
   QGuiApplication::setDesktopFileName(QStringLiteral(LUMEVAW_APP_ID));
 #endif
+  InstallAccessibility();
 }
 
 Application::~Application() {

@@ -226,22 +226,25 @@ TBitBtn* TForm::DefaultButton() const {
   return nullptr;
 }
 
-bool TForm::PressAccelerator(QChar letter) {
+TBitBtn* TForm::AcceleratorTarget(QChar letter) const {
   // Offered to the controls in the order of their creation, containers
   // passing it on to theirs; the first match is pressed.
-  std::function<bool(const QWidget*)> offer = [&](const QWidget* container) {
+  std::function<TBitBtn*(const QWidget*)> offer = [&](const QWidget* container) -> TBitBtn* {
     for (auto* control : container->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-      if (control->isWindow() || !control->isVisible() || !control->isEnabled()) continue;
+      if (control->isWindow() || control->isHidden() || !control->isEnabled()) continue;
       auto* button = qobject_cast<TBitBtn*>(control);
-      if (button && button->Accelerator().toUpper() == letter.toUpper()) {
-        button->click();
-        return true;
-      }
-      if (offer(control)) return true;
+      if (button && button->Accelerator().toUpper() == letter.toUpper()) return button;
+      if (TBitBtn* found = offer(control)) return found;
     }
-    return false;
+    return nullptr;
   };
   return offer(this);
+}
+
+bool TForm::PressAccelerator(QChar letter) {
+  TBitBtn* button = AcceleratorTarget(letter);
+  if (button) button->click();
+  return button != nullptr;
 }
 
 bool TForm::MoveFocusAmongControls(QWidget* focus, bool forward) {

@@ -9,6 +9,7 @@
 #include <QTextLayout>
 #include <QWheelEvent>
 
+#include "platform/accessibility.h"
 #include "platform/colors.h"
 #include "platform/shown_text.h"
 #include "platform/widget_fonts.h"
@@ -36,6 +37,7 @@ TMemo::TMemo(QWidget* parent) : QTextEdit(parent) {
   p.setColor(QPalette::Text, clWindowText);
   setPalette(p);
   FollowWidth();
+  connect(this, &QTextEdit::textChanged, this, [this] { TextViewChanged(this); });
 }
 
 QStringList TMemo::Lines() const {
