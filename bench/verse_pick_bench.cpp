@@ -347,8 +347,8 @@ int main(int argc, char** argv) {
               pickNs > 0 ? megabytes / (pickNs / 1e9) : 0);
   std::printf("median scan (reference)      : %9.3f ms  (%7.0f MB/s)\n", scanNs / 1e6,
               scanNs > 0 ? megabytes / (scanNs / 1e9) : 0);
-  std::printf("ratio pick / scan            : %9.3f    (goal: at most 1.3%s)\n", ratio,
-              smoke ? "; not judged in a smoke run" : (ratio <= 1.3 ? ", met" : ", NOT met"));
+  std::printf("ratio pick / scan            : %9.3f    (goal: at most 1.10%s)\n", ratio,
+              smoke ? "; not judged in a smoke run" : (ratio <= 1.10 ? ", met" : ", NOT met"));
   std::printf("peak resident size while picking (%s):\n",
               resettable ? "peak reset before each file" : "peak could not be reset");
   std::printf("  %6u lines %9llu bytes: %8ld kB -> %8ld kB, growth %+ld kB\n", small.lines,

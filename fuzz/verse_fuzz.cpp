@@ -590,8 +590,8 @@ void CheckProgramPath(std::string_view bytes, const Circumstances& c) {
 }
 
 // The reader driven line by line through a buffer of the chosen size,
-// skipping some lines and reading the others, a little beyond the content,
-// with what it tells of each line and of the content's end.
+// skipping runs of lines and reading the others, a little beyond the
+// content, with what it tells of a line and of the content's end.
 void CheckReader(std::string_view bytes, const Circumstances& c) {
   Circumstances served = c;
   served.source = Source::kMemory;
@@ -600,23 +600,35 @@ void CheckReader(std::string_view bytes, const Circumstances& c) {
   file.Assign("LUMEVAW.TXT");
   EXPECT(file.Reset(memory) == 0);
   const auto content = ModelLines(bytes);
-  for (std::size_t i = 0; i < content.lines.size() + 3; ++i) {
-    const ModelLine expected = content.Line(i);
-    if ((c.skipPattern >> (i % 8)) & 1) {
-      file.SkipLine();
-    } else {
-      EXPECT(file.ReadLine() == expected.text);
+  const std::size_t lines = content.lines.size() + 3;
+  const auto skips = [&](std::size_t i) { return (c.skipPattern >> (i % 8)) & 1; };
+  for (std::size_t i = 0; i < lines; ++i) {
+    if (skips(i)) {
+      std::size_t run = 1;
+      while (i + run < lines && skips(i + run)) ++run;
+      file.SkipLines(run);
+      i += run - 1;
+      continue;
     }
-    EXPECT(file.LastLineLength() == expected.length);
-    EXPECT(file.LastLineEnd() == expected.end);
-    EXPECT(!file.MetCtrlZ() || content.endsAtCtrlZ);
-    // Asking reads ahead; asked only now and then, so that reads come at
-    // other moments too.
+    // Asking for the facts reads ahead; asked only now and then, so that
+    // reads come at other moments too.
     if ((c.skipPattern >> ((i + 3) % 8)) & 1 || i + 1 >= content.lines.size()) {
-      EXPECT(file.AtEndOfContent() == (i + 1 >= content.lines.size()));
+      const ModelLine expected = content.Line(i);
+      TextFile::LineFacts facts;
+      EXPECT(file.ReadLine(&facts) == expected.text);
+      EXPECT(facts.length == expected.length);
+      EXPECT(facts.end == expected.end);
+      EXPECT(facts.lastOfContent == (i + 1 >= content.lines.size()));
+      EXPECT(!facts.metCtrlZ || content.endsAtCtrlZ);
+      if (facts.lastOfContent) EXPECT(facts.metCtrlZ == content.endsAtCtrlZ);
+    } else {
+      EXPECT(file.ReadLine() == content.Text(i));
     }
   }
-  EXPECT(file.MetCtrlZ() == content.endsAtCtrlZ);
+  TextFile::LineFacts beyond;
+  EXPECT(file.ReadLine(&beyond).empty() && beyond.length == 0);
+  EXPECT(beyond.end == TextFile::LineEnd::kEndOfContent && beyond.lastOfContent);
+  EXPECT(beyond.metCtrlZ == content.endsAtCtrlZ);
   file.Close();
   EXPECT(!file.IsOpen() && !memory.IsOpen());
 }

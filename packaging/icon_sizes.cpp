@@ -1,57 +1,39 @@
-// Turns the program's 32 x 32 pixel-art icon into the PNG sizes a desktop's
-// icon theme asks for. The art is drawn pixel by pixel and smoothing would
-// only blur it, so no size mixes colours: a larger size repeats each pixel
-// (nearest neighbour), a smaller one keeps the colour that most pixels of each
-// block have.
+// Turns the program's pixel-art icons into the PNG sizes a desktop's icon
+// theme asks for. Each size takes the largest art no larger than itself: the
+// art itself at its own size, the art centred on a transparent square when
+// the size is only a little larger (24 from 22), and otherwise the art with
+// each pixel repeated (nearest neighbour: 64 from 32, 48 from 32). The art is
+// drawn pixel by pixel, and smoothing would only blur it, so no size mixes
+// colours.
 //
-//   icon_sizes ICON.xpm OUTPUT_FOLDER NAME SIZE...
+//   icon_sizes ART.xpm[,ART.xpm...] OUTPUT_FOLDER NAME SIZE...
 //
 // writes OUTPUT_FOLDER/SIZExSIZE/apps/NAME.png for each SIZE.
 #include <QDir>
 #include <QImage>
-#include <QMap>
 #include <QString>
+#include <QStringList>
 #include <algorithm>
 #include <cstdio>
+#include <vector>
 
 namespace {
 
-// Which of two colours a block keeps when as many of its pixels have each:
-// an opaque one before a transparent one, the darker before the lighter, so
-// that a one-pixel outline survives halving on every side.
-bool Outranks(QRgb a, QRgb b) {
-  if (qAlpha(a) != qAlpha(b)) return qAlpha(a) > qAlpha(b);
-  return qGray(a) < qGray(b);
-}
+// Up to this much larger than the art, a size shows the art unscaled.
+constexpr double kLargestPadding = 1.25;
 
-QRgb BlockColour(const QImage& art, int left, int top, int right, int bottom) {
-  QMap<QRgb, int> counts;
-  for (int y = top; y < bottom; ++y)
-    for (int x = left; x < right; ++x) ++counts[art.pixel(x, y)];
-  QRgb best = 0;
-  int most = 0;
-  for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
-    if (it.value() > most || (it.value() == most && Outranks(it.key(), best))) {
-      best = it.key();
-      most = it.value();
-    }
+QImage Sized(const QImage& art, int size) {
+  const int artSize = art.width();
+  if (size == artSize) return art;
+  if (size < artSize * kLargestPadding) {
+    QImage result(size, size, QImage::Format_ARGB32);
+    result.fill(Qt::transparent);
+    const int offset = (size - artSize) / 2;
+    for (int y = 0; y < artSize; ++y)
+      for (int x = 0; x < artSize; ++x) result.setPixel(x + offset, y + offset, art.pixel(x, y));
+    return result;
   }
-  return best;
-}
-
-QImage Scaled(const QImage& art, int size) {
-  QImage result(size, size, QImage::Format_ARGB32);
-  const int w = art.width(), h = art.height();
-  for (int y = 0; y < size; ++y) {
-    for (int x = 0; x < size; ++x) {
-      // The art's pixels that this one covers: one or more of them.
-      const int left = x * w / size, top = y * h / size;
-      const int right = std::max(left + 1, (x + 1) * w / size);
-      const int bottom = std::max(top + 1, (y + 1) * h / size);
-      result.setPixel(x, y, BlockColour(art, left, top, right, bottom));
-    }
-  }
-  return result;
+  return art.scaled(size, size, Qt::IgnoreAspectRatio, Qt::FastTransformation);
 }
 
 int Fail(const QString& message) {
@@ -63,24 +45,34 @@ int Fail(const QString& message) {
 
 int main(int argc, char** argv) {
   if (argc < 5)
-    return Fail(QStringLiteral("usage: icon_sizes ICON.xpm OUTPUT_FOLDER NAME SIZE..."));
-  const QString source = QString::fromLocal8Bit(argv[1]);
+    return Fail(
+        QStringLiteral("usage: icon_sizes ART.xpm[,ART.xpm...] OUTPUT_FOLDER NAME SIZE..."));
   const QDir output(QString::fromLocal8Bit(argv[2]));
   const QString name = QString::fromLocal8Bit(argv[3]);
 
-  QImage art(source);
-  if (art.isNull()) return Fail(QStringLiteral("cannot read %1").arg(source));
-  // Transparent pixels of the art must stay transparent in every size.
-  art = art.convertToFormat(QImage::Format_ARGB32);
+  std::vector<QImage> arts;
+  for (const QString& source : QString::fromLocal8Bit(argv[1]).split(u',')) {
+    QImage art(source);
+    if (art.isNull()) return Fail(QStringLiteral("cannot read %1").arg(source));
+    if (art.width() != art.height()) return Fail(QStringLiteral("%1 is not square").arg(source));
+    // Transparent pixels of the art must stay transparent in every size.
+    arts.push_back(art.convertToFormat(QImage::Format_ARGB32));
+  }
+  std::sort(arts.begin(), arts.end(),
+            [](const QImage& a, const QImage& b) { return a.width() < b.width(); });
 
   for (int i = 4; i < argc; ++i) {
     bool ok = false;
     const int size = QString::fromLocal8Bit(argv[i]).toInt(&ok);
-    if (!ok || size <= 0) return Fail(QStringLiteral("not a size: %1").arg(argv[i]));
+    if (!ok || size < arts.front().width())
+      return Fail(QStringLiteral("not a size that the art makes: %1").arg(argv[i]));
+    const QImage* art = &arts.front();
+    for (const QImage& candidate : arts)
+      if (candidate.width() <= size) art = &candidate;
     const QString folder = QStringLiteral("%1x%1/apps").arg(size);
     if (!output.mkpath(folder)) return Fail(QStringLiteral("cannot make %1").arg(folder));
     const QString file = output.filePath(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
-    if (!Scaled(art, size).save(file, "PNG"))
+    if (!Sized(*art, size).save(file, "PNG"))
       return Fail(QStringLiteral("cannot write %1").arg(file));
   }
   return 0;

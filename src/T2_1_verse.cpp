@@ -1,6 +1,7 @@
 // The verse file, its lines, its count and the random pick.
 #include "T2_1_verse.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/errors.h"
@@ -41,9 +42,7 @@ int TextFile::Reset(platform::FileService& files) {
   files_ = &files;
   handle_ = opened.handle;
   position_ = filled_ = 0;
-  contentEnded_ = metCtrlZ_ = false;
-  lastLineEnd_ = LineEnd::kEndOfContent;
-  lastLineLength_ = 0;
+  contentEnd_ = ContentEnd::kNotYet;
   return 0;
 }
 
@@ -59,55 +58,126 @@ void TextFile::Abandon() {
   handle_ = -1;
 }
 
-bool TextFile::HasContent() {
-  if (position_ < filled_) return true;
-  if (contentEnded_ || !IsOpen()) return false;
+bool TextFile::ReadBlock() {
+  if (contentEnd_ != ContentEnd::kNotYet || !IsOpen()) return false;
   auto read = files_->ReadSome(handle_, buffer_.data(), bufferSize_);
   if (read.error != 0) throw platform::InOutError(read.error);
   position_ = 0;
   filled_ = read.count;
-  // A Ctrl+Z ends the content: what lies behind it is never read.
+  if (read.count == 0) contentEnd_ = ContentEnd::kEndOfFile;
+  // A Ctrl+Z ends the content: what lies behind it is never read. Looking
+  // for it here, once a block, leaves the lines' loops only the carriage
+  // returns to look for.
   if (auto* z = static_cast<const char*>(std::memchr(buffer_.data(), kCtrlZ, filled_))) {
     filled_ = static_cast<std::size_t>(z - buffer_.data());
-    contentEnded_ = metCtrlZ_ = true;
+    contentEnd_ = ContentEnd::kCtrlZ;
   }
-  if (read.count == 0) contentEnded_ = true;
   return filled_ > 0;
 }
 
-std::string TextFile::ReadLine() {
+bool TextFile::TakeLineFeed() {
+  if (!HasContent() || buffer_[position_] != kLineFeed) return false;
+  ++position_;
+  return true;
+}
+
+std::string TextFile::ReadLine(LineFacts* facts) {
   std::string line;
-  ReadLineInto(&line);
+  std::uint64_t length = 0;
+  LineEnd end = LineEnd::kEndOfContent;
+  // Copy up to the carriage return, then skip the rest of a longer line.
+  while (HasContent()) {
+    const char* start = buffer_.data() + position_;
+    const std::size_t available = filled_ - position_;
+    auto* cr = static_cast<const char*>(std::memchr(start, kCarriageReturn, available));
+    const std::size_t piece = cr ? static_cast<std::size_t>(cr - start) : available;
+    if (line.size() < kMaxLineLength) {
+      line.append(start, std::min(piece, kMaxLineLength - line.size()));
+    }
+    length += piece;
+    position_ += piece;
+    if (cr) {
+      ++position_;
+      end = TakeLineFeed() ? LineEnd::kCarriageReturnLineFeed : LineEnd::kCarriageReturn;
+      break;
+    }
+  }
+  if (facts) {
+    const bool last = !HasContent();
+    *facts = {end, length, last, contentEnd_ == ContentEnd::kCtrlZ};
+  }
   return line;
 }
 
-void TextFile::SkipLine() { ReadLineInto(nullptr); }
+namespace {
 
-void TextFile::ReadLineInto(std::string* line) {
-  std::size_t copied = 0;
-  // Copy up to the carriage return, then skip the rest of a longer line.
-  bool endOfLine = false;
-  while (!endOfLine && HasContent()) {
-    const char* start = buffer_.data() + position_;
-    std::size_t available = filled_ - position_;
-    auto* cr = static_cast<const char*>(std::memchr(start, kCarriageReturn, available));
-    std::size_t length = cr ? static_cast<std::size_t>(cr - start) : available;
-    if (line && copied < kMaxLineLength) {
-      std::size_t take = std::min(length, kMaxLineLength - copied);
-      line->append(start, take);
-    }
-    copied += length;
-    position_ += length;
-    if (cr) {
-      ++position_;
-      endOfLine = true;
-    }
+// A stretch of bytes whose carriage returns are counted, not looked for one
+// by one: 16 at a time, in 16 byte lanes that each count up to 32.
+constexpr std::size_t kLanes = 16;
+constexpr std::size_t kStretch = 32 * kLanes;
+using Lanes = unsigned char __attribute__((vector_size(kLanes)));
+
+// On x86-64 the count is built twice, the second time for processors with
+// AVX2, on which it takes fewer instructions; the one that fits the
+// processor is chosen when the program is loaded.
+#if defined(__x86_64__)
+#define LUMEVAW_ALSO_FOR_AVX2 __attribute__((target_clones("avx2", "default")))
+#else
+#define LUMEVAW_ALSO_FOR_AVX2
+#endif
+
+LUMEVAW_ALSO_FOR_AVX2 std::size_t CarriageReturnsInStretch(const char* stretch) {
+  const Lanes carriageReturns = Lanes{} + static_cast<unsigned char>(kCarriageReturn);
+  Lanes counts{};
+  // Unrolled whole: the loop's own steps would cost as much as its work.
+#pragma GCC unroll 32
+  for (std::size_t i = 0; i < kStretch; i += kLanes) {
+    Lanes bytes;
+    std::memcpy(&bytes, stretch + i, kLanes);
+    // A lane that matches is all ones, -1: subtracting it counts one.
+    counts -= reinterpret_cast<Lanes>(bytes == carriageReturns);
   }
-  lastLineLength_ = copied;
-  lastLineEnd_ = endOfLine ? LineEnd::kCarriageReturn : LineEnd::kEndOfContent;
-  if (endOfLine && HasContent() && buffer_[position_] == kLineFeed) {
-    ++position_;
-    lastLineEnd_ = LineEnd::kCarriageReturnLineFeed;
+  // The lanes summed in pairs, then the pairs of a word in its top 16 bits.
+  std::uint64_t words[kLanes / 8];
+  std::memcpy(words, &counts, sizeof words);
+  constexpr std::uint64_t kEvenBytes = 0x00FF00FF00FF00FFu, kEveryPair = 0x0001000100010001u;
+  std::size_t sum = 0;
+  for (std::uint64_t word : words) {
+    const std::uint64_t pairs = (word & kEvenBytes) + ((word >> 8) & kEvenBytes);
+    sum += (pairs * kEveryPair) >> 48;
+  }
+  return sum;
+}
+
+}  // namespace
+
+void TextFile::SkipLines(std::size_t count) {
+  if (count == 0) return;
+  // Only the last line's line feed needs taking: one left at the start of a
+  // line that is skipped too moves nothing, as that line runs on to its own
+  // carriage return all the same.
+  while (HasContent()) {
+    const char* next = buffer_.data() + position_;
+    const char* const end = buffer_.data() + filled_;
+    // Stretches in which the count does not run out are only counted; the
+    // carriage returns are looked for one by one where it does, and in the
+    // block's last bytes.
+    while (static_cast<std::size_t>(end - next) >= kStretch) {
+      const std::size_t inStretch = CarriageReturnsInStretch(next);
+      if (inStretch >= count) break;
+      count -= inStretch;
+      next += kStretch;
+    }
+    while (const auto* cr = static_cast<const char*>(
+               std::memchr(next, kCarriageReturn, static_cast<std::size_t>(end - next)))) {
+      next = cr + 1;
+      if (--count == 0) {
+        position_ = static_cast<std::size_t>(next - buffer_.data());
+        TakeLineFeed();
+        return;
+      }
+    }
+    position_ = filled_;
   }
 }
 
@@ -194,7 +264,7 @@ void ReadRandomVerse() {
     VerseLine = VerseFile.ReadLine();
     if (auto count = ParseCount(VerseLine)) {
       std::uint16_t pick = RandomBelow(VerseCount(*count));
-      for (std::uint16_t skipped = 0; skipped < pick; ++skipped) VerseFile.SkipLine();
+      VerseFile.SkipLines(pick);
       VerseLine = VerseFile.ReadLine();
     } else {
       services.warnings->Show(kFormatWarning, kWarningCaption);

@@ -34,6 +34,19 @@ class TextFile {
  public:
   static constexpr std::size_t kBufferCapacity = std::size_t{64} * 1024;
 
+  // What the program has no use for, for the checker of verse files: how a
+  // line ended, its whole length with the characters skipped behind
+  // kMaxLineLength, and what lies behind it.
+  enum class LineEnd { kCarriageReturn, kCarriageReturnLineFeed, kEndOfContent };
+  struct LineFacts {
+    LineEnd end = LineEnd::kEndOfContent;
+    std::uint64_t length = 0;
+    // No character of the content follows the line.
+    bool lastOfContent = true;
+    // The reader has met the Ctrl+Z at which the content ends.
+    bool metCtrlZ = false;
+  };
+
   explicit TextFile(std::size_t bufferSize = kBufferCapacity);
   ~TextFile();
   TextFile(const TextFile&) = delete;
@@ -44,45 +57,36 @@ class TextFile {
   // Opens the bound file for reading. Returns 0, or the error code; raises nothing.
   int Reset(platform::FileService& files);
   // Reads the next line, at most kMaxLineLength characters, skipping the rest
-  // of a longer line. Raises platform::InOutError when a read fails.
-  std::string ReadLine();
-  // The same, for a line whose characters are of no interest.
-  void SkipLine();
+  // of a longer line. With facts, tells what the line was; finding whether
+  // the content goes on reads ahead as the next line would. Raises
+  // platform::InOutError when a read fails.
+  std::string ReadLine(LineFacts* facts = nullptr);
+  // Moves over `count` lines exactly as reading them would.
+  void SkipLines(std::size_t count);
   // Raises platform::InOutError when the system refuses the close.
   void Close();
   // Closes without raising, for the way out after an error.
   void Abandon();
 
   bool IsOpen() const { return handle_ >= 0; }
-  const std::string& Name() const { return name_; }
-
-  // What the reader leaves out, for the checker of verse files. How the last
-  // line read or skipped ended, and its length with the characters skipped
-  // behind kMaxLineLength.
-  enum class LineEnd { kCarriageReturn, kCarriageReturnLineFeed, kEndOfContent };
-  LineEnd LastLineEnd() const { return lastLineEnd_; }
-  std::uint64_t LastLineLength() const { return lastLineLength_; }
-  // True when no character of the content is left; reads ahead as ReadLine
-  // does, raising platform::InOutError when that read fails.
-  bool AtEndOfContent() { return !HasContent(); }
-  // True once the reader has read the Ctrl+Z at which the content ends.
-  bool MetCtrlZ() const { return metCtrlZ_; }
 
  private:
+  enum class ContentEnd { kNotYet, kEndOfFile, kCtrlZ };
+
   // Makes the buffer hold unread content; false at the end of the content.
-  bool HasContent();
-  void ReadLineInto(std::string* line);
+  bool HasContent() { return position_ < filled_ || ReadBlock(); }
+  bool ReadBlock();
+  // Behind a carriage return: takes the line feed that belongs to the line end.
+  bool TakeLineFeed();
 
   std::string name_;
   platform::FileService* files_ = nullptr;
   int handle_ = -1;
   std::size_t bufferSize_;
   std::size_t position_ = 0;
+  // The end of the content in the buffer: the end of the block, or its Ctrl+Z.
   std::size_t filled_ = 0;
-  bool contentEnded_ = false;
-  bool metCtrlZ_ = false;
-  LineEnd lastLineEnd_ = LineEnd::kEndOfContent;
-  std::uint64_t lastLineLength_ = 0;
+  ContentEnd contentEnd_ = ContentEnd::kNotYet;
   std::array<char, kBufferCapacity> buffer_;
 };
 

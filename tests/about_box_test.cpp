@@ -79,6 +79,10 @@ TEST_F(AboutBoxTest, IsAFixedDialogCreatedHiddenBesideTheMainWindow) {
   EXPECT_TRUE(AboutBox->isWindow());
   EXPECT_EQ(AboutBox->parentWidget(), nullptr) << "neither window owns the other";
   EXPECT_EQ(AboutBox->windowModality(), Qt::NonModal);
+  // A secondary window of the program, as its message boxes are, while the
+  // main window stands for the program in the task list.
+  EXPECT_EQ(AboutBox->windowType(), Qt::Dialog);
+  EXPECT_EQ(Form1->windowType(), Qt::Window);
 
   EXPECT_EQ(AboutBox->windowTitle(), "About");
   EXPECT_EQ(AboutBox->size(), QSize(298, 272));
@@ -229,6 +233,23 @@ TEST_F(AboutBoxTest, TheIconIsTheApplicationsOwnAtItsOwnSize) {
       QApplication::windowIcon().pixmap(32, 32).toImage().convertToFormat(QImage::Format_ARGB32),
       resource);
   EXPECT_EQ(AboutBox->ProgramIcon->PictureRect(), QRect(0, 0, 32, 32)) << "never stretched";
+
+  // The windows' icon also carries the art drawn for the small sizes of task
+  // lists and title bars, and the 32-pixel art doubled pixel for pixel.
+  const QIcon windowIcon = QApplication::windowIcon();
+  EXPECT_EQ(windowIcon.availableSizes(),
+            (QList<QSize>{QSize(16, 16), QSize(22, 22), QSize(32, 32), QSize(64, 64)}));
+  for (int size : {16, 22}) {
+    EXPECT_EQ(
+        windowIcon.pixmap(size, size).toImage().convertToFormat(QImage::Format_ARGB32),
+        QImage(QStringLiteral(":/MAINICON%1.xpm").arg(size)).convertToFormat(QImage::Format_ARGB32))
+        << size << " pixels";
+  }
+  const QImage doubled = windowIcon.pixmap(64, 64).toImage().convertToFormat(QImage::Format_ARGB32);
+  for (int y = 0; y < 64; ++y)
+    for (int x = 0; x < 64; ++x)
+      ASSERT_EQ(doubled.pixel(x, y), resource.pixel(x / 2, y / 2))
+          << "64 pixels: " << x << "," << y;
 }
 
 TEST_F(AboutBoxTest, OKKeepsTheHeavierFrameWhileTheFocusIsOnThePanel) {

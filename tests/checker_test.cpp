@@ -454,21 +454,29 @@ TEST(Reader, TellsHowEachLineEndedAndHowLongItWas) {
   file.Assign(dir.Write("LUMEVAW.TXT", "ab\r\n" + std::string(300, 'x') + "\rc\nd\r\ne\x1aZ"));
   ASSERT_EQ(file.Reset(files), 0);
   using End = TextFile::LineEnd;
-  EXPECT_EQ(file.ReadLine(), "ab");
-  EXPECT_EQ(file.LastLineEnd(), End::kCarriageReturnLineFeed);
-  EXPECT_EQ(file.LastLineLength(), 2u);
-  file.SkipLine();
-  EXPECT_EQ(file.LastLineEnd(), End::kCarriageReturn);
-  EXPECT_EQ(file.LastLineLength(), 300u);
-  EXPECT_EQ(file.ReadLine(), "c\nd");
-  EXPECT_FALSE(file.AtEndOfContent());
-  EXPECT_EQ(file.ReadLine(), "e");
-  EXPECT_EQ(file.LastLineEnd(), End::kEndOfContent);
-  EXPECT_TRUE(file.AtEndOfContent());
-  EXPECT_TRUE(file.MetCtrlZ());
+  TextFile::LineFacts facts;
+  EXPECT_EQ(file.ReadLine(&facts), "ab");
+  EXPECT_EQ(facts.end, End::kCarriageReturnLineFeed);
+  EXPECT_EQ(facts.length, 2u);
+  EXPECT_FALSE(facts.lastOfContent);
+  EXPECT_EQ(file.ReadLine(&facts), std::string(255, 'x'));
+  EXPECT_EQ(facts.end, End::kCarriageReturn);
+  EXPECT_EQ(facts.length, 300u);
+  EXPECT_EQ(file.ReadLine(&facts), "c\nd");
+  EXPECT_FALSE(facts.lastOfContent);
+  EXPECT_EQ(file.ReadLine(&facts), "e");
+  EXPECT_EQ(facts.end, End::kEndOfContent);
+  EXPECT_EQ(facts.length, 1u);
+  EXPECT_TRUE(facts.lastOfContent);
+  EXPECT_TRUE(facts.metCtrlZ);
+  EXPECT_EQ(file.ReadLine(&facts), "");
+  EXPECT_EQ(facts.length, 0u);
+  EXPECT_TRUE(facts.lastOfContent && facts.metCtrlZ);
   file.Close();
+  // A new reading starts with no Ctrl+Z met.
   ASSERT_EQ(file.Reset(files), 0);
-  EXPECT_FALSE(file.MetCtrlZ());
+  EXPECT_EQ(file.ReadLine(&facts), "ab");
+  EXPECT_FALSE(facts.metCtrlZ);
 }
 
 // ---- The fix ----
@@ -754,6 +762,27 @@ TEST(Command, ChecksAndPrintsOneFindingALine) {
   EXPECT_EQ(run.exitCode, 2);
   EXPECT_TRUE(run.out.empty());
   EXPECT_NE(run.err.find("missing: o arquivo não existe"), std::string::npos) << run.err;
+}
+
+// A link to the verse file, as the installed program folder holds one: the
+// report names the file the link leads to, which is the one to edit; a file
+// named by its own path gets no such line.
+TEST(Command, NamesTheFileALinkLeadsTo) {
+  fixtures::ScratchDir dir;
+  const std::string real = dir.Write("real.txt", kGoodFile);
+  std::filesystem::create_directory(dir.File("folder"));
+  std::filesystem::create_symlink(real, dir.File("folder/LUMEVAW.TXT"));
+  Ran run = RunCommand({dir.File("folder/LUMEVAW.TXT")});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  const std::string canonical = std::filesystem::canonical(real).string();
+  EXPECT_NE(run.out.find("Arquivo: " + dir.File("folder/LUMEVAW.TXT") + "\n"), std::string::npos)
+      << run.out;
+  EXPECT_NE(run.out.find("O arquivo a editar é " + canonical + ", a que o link leva.\n"),
+            std::string::npos)
+      << run.out;
+
+  run = RunCommand({canonical});
+  EXPECT_EQ(run.out.find("O arquivo a editar"), std::string::npos) << run.out;
 }
 
 TEST(Command, FixesIntoACopy) {

@@ -60,16 +60,103 @@ TEST_P(LineReader, ReadsLinesAtEveryBlockBoundary) {
   EXPECT_FALSE(file.IsOpen());
 }
 
-// Skipping a line moves exactly as far as reading it.
+// Skipping lines, one at a time or many at once, moves exactly as far as
+// reading them: the lines behind read the same, up to and beyond the end.
 TEST_P(LineReader, SkipsLinesLikeItReadsThem) {
   const ReaderCase& c = std::get<0>(GetParam());
-  for (std::size_t i = 0; i + 1 < c.lines.size(); ++i) file.SkipLine();
+  for (std::size_t i = 0; i + 1 < c.lines.size(); ++i) file.SkipLines(1);
   EXPECT_EQ(file.ReadLine(), c.lines.empty() ? "" : c.lines.back());
+
+  const auto lineAt = [&c](std::size_t i) { return i < c.lines.size() ? c.lines[i] : ""; };
+  for (std::size_t skipped = 0; skipped <= c.lines.size() + 1; ++skipped) {
+    ASSERT_EQ(file.Reset(files), 0);
+    file.SkipLines(skipped);
+    for (std::size_t i = skipped; i < c.lines.size() + 2; ++i) {
+      EXPECT_EQ(file.ReadLine(), lineAt(i)) << "line " << i << " behind " << skipped << " skipped";
+    }
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Buffers, LineReader,
                          testing::Combine(testing::ValuesIn(kCases),
                                           testing::Values(1, 2, 127, 128, 129,
+                                                          TextFile::kBufferCapacity)),
+                         [](const auto& info) {
+                           return std::string(std::get<0>(info.param).name) + "_" +
+                                  std::to_string(std::get<1>(info.param));
+                         });
+
+// ---- Long files ----
+
+// A file long enough that skipping counts its carriage returns a stretch at
+// a time, with the lines that reading it gives.
+struct LongFile {
+  const char* name;
+  std::string bytes;
+  std::vector<std::string> lines;
+};
+
+void PrintTo(const LongFile& f, std::ostream* os) { *os << f.name; }
+
+// Lines of every length up to well past the cut, ending CR or CR LF, with a
+// line feed inside some; `ctrlZAt` puts a Ctrl+Z that far into line 150.
+LongFile VariedLines(const char* name, std::size_t ctrlZAt = 0) {
+  LongFile f{name, "", {}};
+  for (std::size_t k = 0; k < 200; ++k) {
+    std::string text((k * 37) % 700, static_cast<char>('a' + k % 26));
+    if (text.size() > 2) text[text.size() / 2] = '\n';
+    if (ctrlZAt > 0 && k == 150) {
+      f.bytes += text.substr(0, ctrlZAt) + "\x1a" + text + "\r\n";
+      f.lines.push_back(text.substr(0, std::min(ctrlZAt, kMaxLineLength)));
+      return f;
+    }
+    f.bytes += text + (k % 3 == 0 ? "\r" : "\r\n");
+    f.lines.push_back(text.substr(0, kMaxLineLength));
+  }
+  return f;
+}
+
+// Nothing but line ends, as densely as they come, then one last line.
+LongFile OnlyLineEnds(const char* name, const std::string& lineEnd, std::size_t count) {
+  LongFile f{name, "", std::vector<std::string>(count, "")};
+  for (std::size_t k = 0; k < count; ++k) f.bytes += lineEnd;
+  f.bytes += "last";
+  f.lines.push_back("last");
+  return f;
+}
+
+const LongFile kLongFiles[] = {
+    VariedLines("varied_lines"),
+    VariedLines("ctrl_z_in_line_151", 40),
+    OnlyLineEnds("only_carriage_returns", "\r", 2000),
+    OnlyLineEnds("only_crlf", "\r\n", 1500),
+};
+
+class LongFileReader : public testing::TestWithParam<std::tuple<LongFile, std::size_t>> {
+ protected:
+  fixtures::ScratchDir dir;
+  platform::PosixFileService files;
+  TextFile file{std::get<1>(GetParam())};
+};
+
+// However many lines are skipped, the next line read is the one that
+// reading them all would give, and so is the line behind it.
+TEST_P(LongFileReader, SkipsAnyNumberOfLinesLikeItReadsThem) {
+  const LongFile& f = std::get<0>(GetParam());
+  file.Assign(dir.Write("LUMEVAW.TXT", f.bytes));
+  const auto lineAt = [&f](std::size_t i) { return i < f.lines.size() ? f.lines[i] : ""; };
+  for (std::size_t skipped = 0; skipped <= f.lines.size() + 1; ++skipped) {
+    ASSERT_EQ(file.Reset(files), 0);
+    file.SkipLines(skipped);
+    ASSERT_EQ(file.ReadLine(), lineAt(skipped)) << "behind " << skipped << " lines skipped";
+    ASSERT_EQ(file.ReadLine(), lineAt(skipped + 1)) << "behind " << skipped << " lines skipped";
+  }
+  file.Close();
+}
+
+INSTANTIATE_TEST_SUITE_P(Buffers, LongFileReader,
+                         testing::Combine(testing::ValuesIn(kLongFiles),
+                                          testing::Values(100, 512, 513, 1500,
                                                           TextFile::kBufferCapacity)),
                          [](const auto& info) {
                            return std::string(std::get<0>(info.param).name) + "_" +

@@ -16,8 +16,14 @@ packages=(
   dbus-daemon dbus-bin
   # the end-to-end test of Alt+F4 needs a window manager
   openbox
-  # packages: the .deb's library dependencies, and the checks of what it installs
-  dpkg-dev file desktop-file-utils appstream
+  # the end-to-end test of what a screen reader says: the accessibility bus
+  # and the Orca screen reader (with the system's own Python)
+  at-spi2-core orca python3-pyatspi python3
+  # packages: the Debian package's build and its checks, the checks of what
+  # it and the portable folder install, and a Wayland compositor for the
+  # windows' app id
+  dpkg-dev debhelper build-essential lintian man-db file desktop-file-utils appstream
+  weston qt6-wayland
   # hardening: the fuzz target on clang's libFuzzer, the leak check, the trace of opens
   clang-14 libclang-rt-14-dev valgrind strace
   # tools/lint.sh: the checks that find faults, Qt's among them, and the format

@@ -219,15 +219,14 @@ CheckReport CheckVerseFile(const std::string& path, platform::FileService& files
   Findings findings;
   VerseLines lines(report, findings);
   try {
-    std::string line = file->ReadLine();
-    lines.CountLine(line, file->LastLineLength());
-    while (!file->AtEndOfContent()) {
-      line = file->ReadLine();
-      lines.VerseLine(line, file->LastLineLength());
+    TextFile::LineFacts facts;
+    std::string line = file->ReadLine(&facts);
+    lines.CountLine(line, facts.length);
+    while (!facts.lastOfContent) {
+      line = file->ReadLine(&facts);
+      lines.VerseLine(line, facts.length);
     }
-    if (file->MetCtrlZ()) {
-      lines.CtrlZ(file->LastLineEnd(), file->LastLineLength(), ScanBehindCtrlZ(path, files));
-    }
+    if (facts.metCtrlZ) lines.CtrlZ(facts.end, facts.length, ScanBehindCtrlZ(path, files));
     file->Close();
   } catch (const platform::InOutError& error) {
     file->Abandon();

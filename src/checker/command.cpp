@@ -1,6 +1,8 @@
 // The command line of the checker.
 #include "checker/command.h"
 
+#include <unistd.h>
+
 #include <filesystem>
 
 #include "checker/cp1252_text.h"
@@ -104,6 +106,45 @@ std::string Verdict(const CheckReport& report) {
          ": nem todos os versos aparecem como foram escritos.\n";
 }
 
+// The file a path names once every link is followed, or nothing when it
+// names no file.
+std::string RealFile(const std::string& path) {
+  std::error_code error;
+  const std::filesystem::path real = std::filesystem::canonical(path, error);
+  return error ? std::string() : real.string();
+}
+
+// A path as the shell reads it back, for the commands that the advice gives.
+std::string ShellWord(const std::string& path) {
+  if (!path.empty() && path.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"
+                                              "0123456789/._+-") == std::string::npos) {
+    return path;
+  }
+  std::string quoted = "'";
+  for (char c : path) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return ShowPath(quoted + "'");
+}
+
+bool CanWrite(const std::string& path) { return ::access(path.c_str(), W_OK) == 0; }
+
+// How someone who may not change the verse file gets verses changed all the
+// same: as the administrator, or in a copy of the program folder of their own.
+std::string EditAdvice(const std::string& file) {
+  std::string advice = "Você não pode alterar " + ShowPath(file) +
+                       ". Para editá-lo como administrador:\n  sudoedit " + ShellWord(file) + "\n";
+  const std::filesystem::path program(platform::ProgramPath());
+  if (!program.empty()) {
+    const std::string folder = program.parent_path().string();
+    advice +=
+        "Para ter versos só seus, copie a pasta do programa e edite o LUMEVAW.TXT da cópia:\n"
+        "  cp -rL " +
+        ShellWord(folder) +
+        " ~/Lumeva\n"
+        "O ~/Lumeva/LUMEVAW.EXE lê então o ~/Lumeva/LUMEVAW.TXT.\n";
+  }
+  return advice;
+}
+
 int Check(const std::string& path, std::ostream& out, std::ostream& err) {
   platform::PosixFileService files;
   const CheckReport report = CheckVerseFile(path, files);
@@ -112,11 +153,16 @@ int Check(const std::string& path, std::ostream& out, std::ostream& err) {
     return report.ExitCode();
   }
   out << FormatReport(report);
+  // A link leads an editor astray (sudoedit refuses one): name the file.
+  const std::string real = RealFile(path);
+  const bool link = !real.empty() && real != std::filesystem::absolute(path).lexically_normal();
+  if (link) out << "O arquivo a editar é " << ShowPath(real) << ", a que o link leva.\n";
   if (!report.readable) {
     err << kName << ": " << ShowPath(path) << ": " << report.error << "\n";
   } else {
     out << Verdict(report);
   }
+  if (!real.empty() && !CanWrite(real)) out << EditAdvice(real);
   return report.ExitCode();
 }
 
@@ -127,6 +173,17 @@ int Fix(const std::string& file, const std::string& copy, bool force, std::ostre
   if (outcome.exitCode != 0) {
     err << kName << ": " << outcome.error << "\n"
         << kName << ": nada foi escrito em " << ShowPath(copy) << "\n";
+    std::filesystem::path folder = std::filesystem::path(copy).parent_path();
+    if (folder.empty()) folder = ".";
+    if (std::filesystem::is_directory(folder) && !CanWrite(folder.string())) {
+      err << "Escreva a cópia numa pasta sua, por exemplo:\n  " << kName << " --fix "
+          << ShellWord(file) << " ~/LUMEVAW.NOVO\n";
+      const std::string real = RealFile(file);
+      if (!real.empty() && !CanWrite(real)) {
+        err << "e então ponha-a no lugar como administrador:\n  sudo cp ~/LUMEVAW.NOVO "
+            << ShellWord(real) << "\n";
+      }
+    }
     return outcome.exitCode;
   }
   out << "Cópia corrigida escrita em " << ShowPath(copy) << ", com "

@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <typeinfo>
 
+#include "platform/accessibility.h"
 #include "platform/colors.h"
 #include "platform/errors.h"
 #include "platform/font_configuration.h"
@@ -70,6 +71,19 @@ QPalette DesignPalette() {
   p.setColor(QPalette::ToolTipBase, QColor(255, 255, 225));
   p.setColor(QPalette::ToolTipText, clBlack);
   return p;
+}
+
+// MAINICON in the sizes a window manager and a task list pick from: the art
+// drawn for 16 and 22 pixels, and the 32-pixel art, also doubled. Doubling by
+// whole pixels keeps the pixel art sharp.
+QIcon ProgramIcon() {
+  QIcon icon;
+  icon.addPixmap(LoadPicture(QStringLiteral(":/MAINICON16.xpm")));
+  icon.addPixmap(LoadPicture(QStringLiteral(":/MAINICON22.xpm")));
+  const QPixmap art = LoadPicture(QStringLiteral(":/MAINICON.xpm"));
+  icon.addPixmap(art);
+  icon.addPixmap(art.scaled(art.size() * 2, Qt::IgnoreAspectRatio, Qt::FastTransformation));
+  return icon;
 }
 
 QString ClassNameOf(const std::exception& error) {
@@ -150,8 +164,14 @@ Application::Application(const char* programName) {
   // DejaVu Sans that fontconfig would pick: its labels keep their widths.
   QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
   QApplication::setPalette(DesignPalette());
-  QApplication::setWindowIcon(QIcon(LoadPicture(QStringLiteral(":/MAINICON.xpm"))));
+  QApplication::setWindowIcon(ProgramIcon());
   QApplication::setApplicationName(ModuleFileName());
+#ifdef LUMEVAW_APP_ID
+  // The name of the program's desktop entry: on Wayland its windows' app id,
+  // by which a dock or task switcher finds the entry's name and icon.
+  QGuiApplication::setDesktopFileName(QStringLiteral(LUMEVAW_APP_ID));
+#endif
+  InstallAccessibility();
 }
 
 Application::~Application() {

@@ -72,6 +72,13 @@ void TForm::setColor(const QColor& color) { SetPaletteColor(this, QPalette::Wind
 void TForm::Adopted(Application& application, bool isMainForm) {
   application_ = &application;
   isMainForm_ = isMainForm;
+  // Any other form is one of the program's secondary windows, as its message
+  // boxes are, and owned by no form. A dialog window without a parent
+  // widget: on X11 Qt marks it transient for the program's client leader,
+  // the hidden window that carries the application's name, which tells the
+  // window manager and the task lists that it belongs to the program rather
+  // than standing for it, while neither form is kept above the other.
+  if (!isMainForm) setWindowFlags((windowFlags() & ~Qt::WindowType_Mask) | Qt::Dialog);
 }
 
 void TForm::Loaded() {
@@ -226,22 +233,25 @@ TBitBtn* TForm::DefaultButton() const {
   return nullptr;
 }
 
-bool TForm::PressAccelerator(QChar letter) {
+TBitBtn* TForm::AcceleratorTarget(QChar letter) const {
   // Offered to the controls in the order of their creation, containers
   // passing it on to theirs; the first match is pressed.
-  std::function<bool(const QWidget*)> offer = [&](const QWidget* container) {
+  std::function<TBitBtn*(const QWidget*)> offer = [&](const QWidget* container) -> TBitBtn* {
     for (auto* control : container->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-      if (control->isWindow() || !control->isVisible() || !control->isEnabled()) continue;
+      if (control->isWindow() || control->isHidden() || !control->isEnabled()) continue;
       auto* button = qobject_cast<TBitBtn*>(control);
-      if (button && button->Accelerator().toUpper() == letter.toUpper()) {
-        button->click();
-        return true;
-      }
-      if (offer(control)) return true;
+      if (button && button->Accelerator().toUpper() == letter.toUpper()) return button;
+      if (TBitBtn* found = offer(control)) return found;
     }
-    return false;
+    return nullptr;
   };
   return offer(this);
+}
+
+bool TForm::PressAccelerator(QChar letter) {
+  TBitBtn* button = AcceleratorTarget(letter);
+  if (button) button->click();
+  return button != nullptr;
 }
 
 bool TForm::MoveFocusAmongControls(QWidget* focus, bool forward) {

@@ -62,6 +62,9 @@ class TForm : public QWidget {
   // The form's direct controls in tab order, tab stops or not.
   QList<QWidget*> ControlsInTabOrder(const QWidget* container) const;
 
+  // The button that the accelerator `letter` presses, or none.
+  TBitBtn* AcceleratorTarget(QChar letter) const;
+
  signals:
   void Create(QObject* Sender);
 

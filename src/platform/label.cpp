@@ -1,7 +1,6 @@
-// The label: its size, how it draws its text, and what it tells screen readers.
+// The label: its size and how it draws its text.
 #include "platform/label.h"
 
-#include <QAccessibleWidget>
 #include <QEvent>
 #include <QFontMetricsF>
 #include <QPainter>
@@ -12,24 +11,7 @@
 
 namespace platform {
 
-namespace {
-
-// Screen readers meet a label as static text, named by what it shows.
-QAccessibleInterface* AccessibleLabel(const QString& className, QObject* object) {
-  auto* label = qobject_cast<TLabel*>(object);
-  if (!label || className != QLatin1String(TLabel::staticMetaObject.className())) return nullptr;
-  return new QAccessibleWidget(label, QAccessible::StaticText);
-}
-
-}  // namespace
-
-TLabel::TLabel(QWidget* parent) : QWidget(parent) {
-  [[maybe_unused]] static const bool accessible = [] {
-    QAccessible::installFactory(AccessibleLabel);
-    return true;
-  }();
-  AdjustBounds();
-}
+TLabel::TLabel(QWidget* parent) : QWidget(parent) { AdjustBounds(); }
 
 void TLabel::setCaption(const QString& caption) {
   caption_ = caption;

@@ -9,6 +9,7 @@
 #include <QTextLayout>
 #include <QWheelEvent>
 
+#include "platform/accessibility.h"
 #include "platform/colors.h"
 #include "platform/shown_text.h"
 #include "platform/widget_fonts.h"
@@ -40,6 +41,7 @@ TMemo::TMemo(QWidget* parent) : QTextEdit(parent) {
   // layout and the creation handler give it one after another cost nothing
   // until then, and the font is resolved once, at the size shown.
   document()->setPageSize(QSizeF(0, 0));
+  connect(this, &QTextEdit::textChanged, this, [this] { TextViewChanged(this); });
 }
 
 QStringList TMemo::Lines() const {

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The About dialog of the built program under a private X server: "Sobre"
-# shows it centred, a second "Sobre" brings the same window to the front,
+# shows it centred and owned by the program's hidden window, as the message
+# boxes are; a second "Sobre" brings the same window to the front,
 # Esc leaves it, OK and Enter hide it, it comes back where it was left, and
 # "Sair" with the dialog open ends the program and takes the dialog with it,
 # and the dialog leaves the screen before the main window.
@@ -61,13 +62,24 @@ about=$(e2e_wait_window About)
 read -r x y w h < <(e2e_placement "$about")
 [ "$w x $h" = "298 x 272" ] || fail "the dialog is $w x $h, not 298 x 272"
 [ "$x,$y" = "$(((E2E_SCREEN_W - w) / 2)),$(((E2E_SCREEN_H - h) / 2))" ] || fail "the dialog is at $x,$y, not centred"
-transient=$(xprop -id "$about" WM_TRANSIENT_FOR)
-[[ "$transient" == *'not found'* ]] || fail "the dialog belongs to another window: $transient"
+# Owned as the message boxes are: transient for the program's hidden window
+# (the client leader of its windows, which carries the program's name), so
+# that a task list shows the program once; owned by no form of the program.
+window_id() { xprop -id "$1" "$2" | sed -n 's/.*window id # \(0x[0-9a-f]*\).*/\1/p'; }
+leader=$(window_id "$main" WM_CLIENT_LEADER)
+[ -n "$leader" ] || fail "the main window names no client leader"
+[ "$(window_id "$about" WM_TRANSIENT_FOR)" = "$leader" ] ||
+  fail "the dialog is not owned by the program's hidden window $leader: $(xprop -id "$about" WM_TRANSIENT_FOR)"
+xwininfo -id "$leader" | grep -q 'Map State: IsUnMapped' || fail "the program's window $leader is shown"
+[ "$(xprop -id "$leader" _NET_WM_NAME)" = "_NET_WM_NAME(UTF8_STRING) = \"$E2E_TITLE\"" ] ||
+  fail "the hidden window is not named by the program: $(xprop -id "$leader" _NET_WM_NAME)"
+[[ "$(xprop -id "$about" _NET_WM_WINDOW_TYPE)" == *' = _NET_WM_WINDOW_TYPE_DIALOG'* ]] ||
+  fail "the dialog is no dialog window: $(xprop -id "$about" _NET_WM_WINDOW_TYPE)"
 if [ -n "${ABOUT_SCREENSHOT:-}" ]; then
   sleep 0.3  # the first paint
   import -window "$about" "$ABOUT_SCREENSHOT"
 fi
-pass "Sobre shows the dialog, 298 x 272, centred on the screen, owned by no window"
+pass "Sobre shows the dialog, 298 x 272, centred on the screen, owned by the program's hidden window"
 
 xdotool windowraise "$main"
 e2e_stacked_over "$main" "$about" || fail "the main window could not be put over the dialog"

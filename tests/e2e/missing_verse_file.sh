@@ -30,6 +30,10 @@ empty=$(e2e_pixels "$window" "$text_view")
 
 e2e_key "$window" o
 warning=$(e2e_wait_window Aviso)
+# The box belongs to the program's hidden window, as the About dialog does.
+leader=$(xprop -id "$window" WM_CLIENT_LEADER | sed -n 's/.*window id # //p')
+[ -n "$leader" ] && [ "$(xprop -id "$warning" WM_TRANSIENT_FOR | sed -n 's/.*window id # //p')" = "$leader" ] ||
+  fail "the warning is not owned by the program's hidden window ${leader:-(none)}: $(xprop -id "$warning" WM_TRANSIENT_FOR)"
 e2e_key "$warning" Return
 e2e_wait_unmapped "$warning"
 e2e_expect_running 0 "o with the verse file missing"

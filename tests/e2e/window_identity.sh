@@ -34,7 +34,11 @@ transient=$(xprop -id "$window" WM_TRANSIENT_FOR)
 # The icon's first two numbers are its width and height.
 icon=$(xprop -id "$window" -notype 32c _NET_WM_ICON)
 [[ "${icon:0:200}" =~ =\ [1-9][0-9]*,\ [1-9][0-9]*, ]] || fail "the window has no icon: ${icon:0:200}"
-pass "it is a task list's window, with an icon"
+# xprop names each size the icon carries; a task list and a title bar pick
+# the one nearest their own.
+sizes=$(xprop -id "$window" _NET_WM_ICON | sed -n 's/.*Icon (\([0-9]*\) x \([0-9]*\)).*/\1x\2/p' | sort -n | tr '\n' ' ')
+[ "$sizes" = "16x16 22x22 32x32 64x64 " ] || fail "the window's icon has the sizes $sizes"
+pass "it is a task list's window, with an icon of 16, 22, 32 and 64 pixels"
 
 kill -TERM "$E2E_PID"
 e2e_expect_exit 0 "SIGTERM"

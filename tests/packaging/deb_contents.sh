@@ -1,16 +1,15 @@
 #!/usr/bin/env bash
-# What the .deb installs and declares: the program folder under /opt, the
-# command, the desktop entry, the icons and the software centre's metadata,
-# each with its mode; the fields of its control file; and that the desktop's
-# files pass their validators and agree with one another.
+# What the .deb installs and declares: every file with its mode and, for a
+# link, its target; the conffiles; the fields of its control file; the debug
+# symbols beside it; the binaries' hardening; and that the desktop's files
+# pass their validators and agree with one another and with the app id.
 #
-#   deb_contents.sh OUT SOURCE_DIR VERSION HAS_CHECKER(0|1) HAS_CHECKER_MANUAL(0|1)
+#   deb_contents.sh OUT SOURCE_DIR VERSION APP_ID
 set -euo pipefail
 out=${1:?the folder make_packages.sh filled}
 source_dir=${2:?the source folder}
 version=${3:?the program version}
-has_checker=${4:?whether the build has the checker}
-has_checker_manual=${5:?whether the build has the manual page of the checker}
+id=${4:?the app id}
 
 fail() {
   echo "FAIL: $*" >&2
@@ -18,55 +17,88 @@ fail() {
 }
 pass() { echo "ok - $*"; }
 
-deb=$(echo "$out"/packages/*.deb)
+deb=$(echo "$out"/debian/lumevaw_*.deb)
 root=$out/root
-id=org.example.lumevaw
-folder=/opt/lumevaw
+folder=/usr/lib/lumevaw
+[ "$(basename "$deb")" = "lumevaw_${version}-1_$(dpkg --print-architecture).deb" ] ||
+  fail "the package is $(basename "$deb")"
+dbgsym=$(echo "$out"/debian/lumevaw-dbgsym_*.deb)
+[ -f "$dbgsym" ] || fail "no debug symbol package beside $(basename "$deb")"
+# The package's build makes the program and the checker alone: none of the
+# tests or benchmarks, which the project's own test run builds.
+built=$(cd "$out"/debian/lumevaw/obj-*/ &&
+  find . -path ./CMakeFiles -prune -o -type f -perm -u+x -print | sort | tr '\n' ' ')
+[ "$built" = "./lumevaw_icon_sizes ./program/LUMEVAW.EXE ./program/lumevaw-check " ] ||
+  fail "the package's build links more than the program, the checker and the icon tool: $built"
+pass "$(basename "$deb") and $(basename "$dbgsym"), from a build of the program and the checker alone"
 
 # ---- Every file, with its mode, owner and, for a link, its target ----
 expected=(
   "-rwxr-xr-x root/root $folder/LUMEVAW.EXE"
-  "-rw-r--r-- root/root $folder/LUMEVAW.TXT"
-  "lrwxrwxrwx root/root /usr/bin/lumevaw -> $folder/LUMEVAW.EXE"
+  "-rwxr-xr-x root/root $folder/lumevaw-check"
+  "lrwxrwxrwx root/root $folder/LUMEVAW.TXT -> /etc/lumevaw/LUMEVAW.TXT"
+  "-rw-r--r-- root/root /etc/lumevaw/LUMEVAW.TXT"
+  "lrwxrwxrwx root/root /usr/bin/lumevaw -> ../lib/lumevaw/LUMEVAW.EXE"
+  "lrwxrwxrwx root/root /usr/bin/lumevaw-check -> ../lib/lumevaw/lumevaw-check"
   "-rw-r--r-- root/root /usr/share/applications/$id.desktop"
   "-rw-r--r-- root/root /usr/share/metainfo/$id.metainfo.xml"
+  "-rw-r--r-- root/root /usr/share/doc/lumevaw/copyright"
+  "-rw-r--r-- root/root /usr/share/doc/lumevaw/changelog.Debian.gz"
+  "-rw-r--r-- root/root /usr/share/lintian/overrides/lumevaw"
 )
-for size in 16 32 48 64 128 256; do
+for page in lumevaw lumevaw-check; do
+  expected+=("-rw-r--r-- root/root /usr/share/man/man1/$page.1.gz"
+    "-rw-r--r-- root/root /usr/share/man/pt_BR/man1/$page.1.gz")
+done
+for size in 16 22 24 32 48 64 128 256; do
   expected+=("-rw-r--r-- root/root /usr/share/icons/hicolor/${size}x${size}/apps/$id.png")
 done
-if [ "$has_checker" = 1 ]; then
-  expected+=(
-    "-rwxr-xr-x root/root $folder/lumevaw-check"
-    "lrwxrwxrwx root/root /usr/bin/lumevaw-check -> $folder/lumevaw-check"
-  )
-fi
-[ "$has_checker_manual" = 1 ] && expected+=("-rw-r--r-- root/root /usr/share/man/man1/lumevaw-check.1.gz")
 # dpkg-deb -c: mode owner size date time path [-> target]
 actual=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { $3 = $4 = $5 = ""; print }' |
   sed -e 's/  */ /g' -e 's| \./| /|')
 diff <(printf '%s\n' "${expected[@]}" | sort) <(sort <<<"$actual") >&2 ||
   fail "the .deb's files differ from the expected ones (< expected, > found)"
-pass "the .deb holds the program folder under $folder, the command, the desktop entry, the icons and the metadata"
+pass "the program folder in $folder with its verse file in /etc, the commands, the desktop's files, the manual pages and the documents"
 
 bad_dirs=$(dpkg-deb -c "$deb" | awk '$1 ~ /^d/ && ($1 != "drwxr-xr-x" || $2 != "root/root")')
 [ -z "$bad_dirs" ] || fail "folders with other modes or owners: $bad_dirs"
 pass "every folder is drwxr-xr-x root/root"
 
-cmp "$root$folder/LUMEVAW.TXT" "$source_dir/data/LUMEVAW.TXT" ||
+control=$(mktemp -d)
+trap 'rm -rf "$control"' EXIT
+dpkg-deb -e "$deb" "$control"
+[ "$(cat "$control/conffiles")" = /etc/lumevaw/LUMEVAW.TXT ] ||
+  fail "conffiles: $(cat "$control/conffiles" 2>/dev/null)"
+pass "conffiles: /etc/lumevaw/LUMEVAW.TXT alone, so an upgrade keeps edited verses and purge removes them"
+
+cmp "$root/etc/lumevaw/LUMEVAW.TXT" "$source_dir/data/LUMEVAW.TXT" ||
   fail "the installed verse file is not the sample verse file"
-# No search path of its own: the program takes only the system's libraries.
-dynamic=$(readelf -d "$root$folder/LUMEVAW.EXE")
-! grep -Eq 'R(UN)?PATH' <<<"$dynamic" || fail "the program has a library search path: $(grep -E 'R(UN)?PATH' <<<"$dynamic")"
-[[ "$(file -b "$root$folder/LUMEVAW.EXE")" == *", stripped"* ]] || fail "the program is not stripped"
-pass "the sample verse file beside a stripped program without a library search path"
+for binary in LUMEVAW.EXE lumevaw-check; do
+  dynamic=$(readelf -d "$root$folder/$binary")
+  # No search path of its own: the program takes only the system's libraries.
+  ! grep -Eq 'R(UN)?PATH' <<<"$dynamic" || fail "$binary has a library search path"
+  grep -q 'BIND_NOW' <<<"$dynamic" || fail "$binary is not linked with -z now"
+  [[ "$(file -b "$root$folder/$binary")" == *"pie executable"*", stripped"* ]] ||
+    fail "$binary is no stripped position-independent executable: $(file -b "$root$folder/$binary")"
+done
+# The program calls functions of the C library whose buffer sizes the
+# compiler knows: those calls are the checked ones.
+symbols=$(readelf --dyn-syms -W "$root$folder/LUMEVAW.EXE")
+grep -q '__[a-z]*printf_chk@' <<<"$symbols" ||
+  fail "LUMEVAW.EXE calls no checked C library function: built without _FORTIFY_SOURCE?"
+pass "the sample verse file; stripped PIE binaries, bound at start, with fortified calls, no library search path"
 
 # ---- The control file ----
 field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Package)" = lumevaw ] || fail "Package: $(field Package)"
-[ "$(field Version)" = "$version" ] || fail "Version: $(field Version), expected $version"
+[ "$(field Version)" = "$version-1" ] || fail "Version: $(field Version), expected $version-1"
 [ "$(field Architecture)" = "$(dpkg --print-architecture)" ] || fail "Architecture: $(field Architecture)"
-[ -n "$(field Maintainer)" ] && [ -n "$(field Description)" ] || fail "no Maintainer or no Description"
-pass "Package lumevaw, Version $version, Architecture $(field Architecture)"
+[ -n "$(field Maintainer)" ] || fail "no Maintainer"
+description=$(field Description)
+# English, not Portuguese: no word of the program's own language in it.
+! grep -qiE '\b(versículo|mostra|arquivo|escolhido)\b' <<<"$description" ||
+  fail "the description is not in English: $description"
+pass "Package lumevaw, Version $version-1, Architecture $(field Architecture), an English description"
 
 depends=$(field Depends)
 declare -A declared=()
@@ -83,12 +115,11 @@ for needed in libqt6widgets6 libqt6gui6 libqt6core6 fonts-liberation fonts-dejav
 done
 pass "Depends: $depends"
 
-control=$(mktemp -d)
-trap 'rm -rf "$control"' EXIT
-dpkg-deb -e "$deb" "$control"
-[ "$(cat "$control/conffiles")" = "$folder/LUMEVAW.TXT" ] ||
-  fail "conffiles: $(cat "$control/conffiles" 2>/dev/null)"
-pass "the verse file is a configuration file: an upgrade keeps the user's verses"
+grep -q '^License: MIT$' "$root/usr/share/doc/lumevaw/copyright" ||
+  fail "the copyright file names no MIT licence"
+grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' \
+  "$root/usr/share/doc/lumevaw/copyright" || fail "the copyright file is not machine-readable"
+pass "a machine-readable copyright file with the MIT licence"
 
 # ---- The desktop's files ----
 desktop=$root/usr/share/applications/$id.desktop
@@ -100,22 +131,29 @@ key() { sed -n "s/^$1=//p" "$desktop"; }
 [ "$(key Icon)" = "$id" ] || fail "Icon=$(key Icon)"
 pass "desktop entry valid: Name, Exec of the installed command, Icon of the installed icons"
 
-for size in 16 32 48 64 128 256; do
+for size in 16 22 24 32 48 64 128 256; do
   icon=$root/usr/share/icons/hicolor/${size}x${size}/apps/$id.png
   description=$(file -b "$icon")
   [[ "$description" == "PNG image data, $size x $size, "* ]] || fail "$icon: $description"
 done
-pass "icons of 16, 32, 48, 64, 128 and 256 pixels"
+pass "icons of 16, 22, 24, 32, 48, 64, 128 and 256 pixels"
 
-appstreamcli validate --no-net "$root/usr/share/metainfo/$id.metainfo.xml" ||
-  fail "appstreamcli rejects the metadata"
+metainfo=$root/usr/share/metainfo/$id.metainfo.xml
+appstreamcli validate --no-net --pedantic "$metainfo" || fail "appstreamcli rejects the metadata"
 # The tree as a whole: the metadata's launchable is the installed desktop entry.
 appstreamcli validate-tree --no-net "$root" || fail "appstreamcli rejects the installed tree"
-pass "AppStream metadata valid, and its desktop entry is installed"
+for expected in "<id>$id</id>" "<project_license>MIT</project_license>" "<release version=\"$version\"" \
+  '<binary>lumevaw</binary>' '<binary>lumevaw-check</binary>' '<content_rating type="oars-1.1"' \
+  '<summary xml:lang="pt_BR">'; do
+  grep -qF "$expected" "$metainfo" || fail "the metadata lacks $expected"
+done
+pass "AppStream metadata valid: id, MIT licence, release $version, both commands, rating, Portuguese"
 
-if [ "$has_checker_manual" = 1 ]; then
-  manual=$root/usr/share/man/man1/lumevaw-check.1.gz
-  gzip -t "$manual" || fail "the manual page is no gzip file"
-  zcat "$manual" | grep -q '^\.TH' || fail "the manual page has no .TH line"
-  pass "the manual page of lumevaw-check, compressed"
-fi
+for page in man1/lumevaw man1/lumevaw-check pt_BR/man1/lumevaw pt_BR/man1/lumevaw-check; do
+  manual=$root/usr/share/man/$page.1.gz
+  warnings=$(zcat "$manual" | LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l - 2>&1 >/dev/null)
+  [ -z "$warnings" ] || fail "$page: $warnings"
+done
+zgrep -q '^\.SH NAME' "$root/usr/share/man/man1/lumevaw.1.gz" || fail "man1/lumevaw is not English"
+zgrep -q '^\.SH NOME' "$root/usr/share/man/pt_BR/man1/lumevaw.1.gz" || fail "pt_BR/man1/lumevaw is not Portuguese"
+pass "manual pages of both commands, English and Portuguese, formatted without a warning"

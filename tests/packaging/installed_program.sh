@@ -1,46 +1,101 @@
 #!/usr/bin/env bash
-# The installed program starts and finds the verse file beside it: run in
-# place from the unpacked .deb, through a link as the command in /usr/bin is
-# one, and from the unpacked archive, each time from a working folder without
-# a verse file. Its window is the one the desktop entry's StartupWMClass names,
-# and "s" ends it.
+# The installed program starts and shows a verse of its own verse file, each
+# time from a working folder without a verse file, and its window is the one
+# the desktop entry's StartupWMClass names:
+# - the unpacked .deb through its command /usr/bin/lumevaw, reading the verse
+#   file in /etc through the link in the program folder;
+# - the portable folder, in a folder whose name has spaces and accents,
+#   through its launcher, through a link to the launcher, and through the
+#   command of the menu entry that lumevaw-menu writes.
+# The verse shown is told by its picture: the text view looks as it does
+# when the program, placed beside that one-verse file, shows it.
 #
-#   installed_program.sh PROGRAM VERSE_FILE OUT
-# where PROGRAM and VERSE_FILE are the .deb's, unpacked into OUT/root.
+#   installed_program.sh PROGRAM SAMPLE_VERSE_FILE OUT PORTABLE_DIR APP_ID
 # shellcheck source=../e2e/lib.sh
 source "$(dirname "$0")/../e2e/lib.sh" "$1" "$2"
 out=$(realpath "${3:?the folder make_packages.sh filled}")
-desktop=$out/root/usr/share/applications/org.example.lumevaw.desktop
-wm_class=$(sed -n 's/^StartupWMClass=//p' "$desktop")
+portable=$(realpath "${4:?where make_packages.sh unpacked the archive}")
+id=${5:?the app id}
+text_view='393x129+16+16'
+wm_class=$(sed -n 's/^StartupWMClass=//p' "$out/root/usr/share/applications/$id.desktop")
 [ -n "$wm_class" ] || fail "the desktop entry has no StartupWMClass"
 
-# Starts PROGRAM where it lies, as the desktop's menu would.
+# One verse, so that the program can show no other.
+verses=$E2E_DIR/one-verse.txt
+printf '1\r\nSalmos 119:105          L\xe2mpada para os meus p\xe9s \xe9 a tua palavra.\r\n' >"$verses"
+
+# Starts COMMAND... from a folder without a verse file, as a menu would.
 start_installed() {
   E2E_RC=''
-  (cd "$E2E_DIR" && exec env --default-signal=INT,QUIT "$1") \
+  (cd "$E2E_DIR" && exec "${E2E_ORPHAN_GUARD[@]}" env --default-signal=INT,QUIT "$@") \
     >"$E2E_DIR/stdout" 2>"$E2E_DIR/stderr" </dev/null &
   E2E_PID=$!
 }
 
-e2e_start_xvfb
-
-# /usr/bin/lumevaw points at /opt/lumevaw/LUMEVAW.EXE; this link points at
-# the unpacked copy of it the same way.
-[ "$(readlink "$out/root/usr/bin/lumevaw")" = /opt/lumevaw/LUMEVAW.EXE ] ||
-  fail "/usr/bin/lumevaw points at $(readlink "$out/root/usr/bin/lumevaw")"
-ln -s "$E2E_PROGRAM" "$E2E_DIR/lumevaw"
-archived=$(echo "$out"/folder/*/LUMEVAW.EXE)
-
-for program in "$E2E_PROGRAM" "$E2E_DIR/lumevaw" "$archived"; do
-  start_installed "$program"
+# Sets PICTURE to the picture of the text view once the window is up, and
+# ends the program by "s".
+shows() {
+  local what=$1 window shown class
   # A missing or unreadable verse file would show "Aviso" before this window.
   window=$(e2e_wait_window "$E2E_TITLE")
   shown=$(e2e_visible_windows)
-  [ "$shown" = "$window" ] || fail "$program: other windows beside the main window: $shown"
+  [ "$shown" = "$window" ] || fail "$what: other windows beside the main window: $shown"
   class=$(xprop -id "$window" WM_CLASS)
   [[ "$class" == *", \"$wm_class\"" ]] ||
-    fail "$program: $class, but the desktop entry has StartupWMClass=$wm_class"
+    fail "$what: $class, but the desktop entry has StartupWMClass=$wm_class"
+  PICTURE=$(e2e_pixels "$window" "$text_view")
   e2e_key "$window" s
-  e2e_expect_exit 0 "$program: s"
-  pass "$program: shows its verses, window class \"$wm_class\", s ends it with 0"
-done
+  e2e_expect_exit 0 "$what: s"
+}
+
+e2e_start_xvfb
+
+e2e_place_program --verses "$verses"
+e2e_start_program
+shows "the built program beside the one-verse file"
+expected=$PICTURE
+
+# ---- The unpacked .deb ----
+# Its folder's LUMEVAW.TXT points at /etc/lumevaw/LUMEVAW.TXT; in a copy of
+# the unpacked tree it points at the copy's own /etc file the same way.
+root=$E2E_DIR/root
+cp -a "$out/root" "$root"
+link=$root/usr/lib/lumevaw/LUMEVAW.TXT
+[ "$(readlink "$link")" = /etc/lumevaw/LUMEVAW.TXT ] || fail "LUMEVAW.TXT points at $(readlink "$link")"
+ln -sfn "$root/etc/lumevaw/LUMEVAW.TXT" "$link"
+cp "$verses" "$root/etc/lumevaw/LUMEVAW.TXT"
+start_installed "$root/usr/bin/lumevaw"
+shows "/usr/bin/lumevaw"
+[ "$PICTURE" = "$expected" ] ||
+  fail "/usr/bin/lumevaw does not show the verse of /etc/lumevaw/LUMEVAW.TXT"
+pass "/usr/bin/lumevaw shows the verse of /etc/lumevaw/LUMEVAW.TXT, window class \"$wm_class\""
+
+# ---- The portable folder ----
+folder="$E2E_DIR/Pasta de Programas/Lumeva — versículos à mão"
+mkdir -p "$(dirname "$folder")"
+cp -a "$(echo "$portable"/*)" "$folder"
+cp "$verses" "$folder/LUMEVAW.TXT"
+start_installed "$folder/lumevaw"
+shows "the launcher"
+[ "$PICTURE" = "$expected" ] || fail "the launcher does not show the folder's verse"
+pass "the launcher in \"$(basename "$folder")\" starts the program beside it"
+
+mkdir -p "$E2E_DIR/bin"
+ln -s "$folder/lumevaw" "$E2E_DIR/bin/lumevaw"
+start_installed "$E2E_DIR/bin/lumevaw"
+shows "a link to the launcher"
+[ "$PICTURE" = "$expected" ] || fail "a link to the launcher does not show the folder's verse"
+pass "a link to the launcher starts the program of the folder"
+
+home=$E2E_DIR/home
+mkdir -p "$home"
+env -u XDG_DATA_HOME HOME="$home" "$folder/lumevaw-menu" >/dev/null || fail "lumevaw-menu failed"
+# The entry's command line, unescaped as a desktop does (\\ to \, %% to %),
+# then read as the shell reads a quoted word.
+command=$(sed -n 's/^Exec=//p' "$home/.local/share/applications/$id.desktop" |
+  sed -e 's/\\\\/\\/g' -e 's/%%/%/g')
+eval "words=($command)"
+start_installed "${words[@]}"
+shows "the menu entry"
+[ "$PICTURE" = "$expected" ] || fail "the menu entry's command does not show the folder's verse"
+pass "the menu entry written by lumevaw-menu starts the program of the folder"

@@ -1,33 +1,59 @@
 #!/usr/bin/env bash
-# Makes both packages from the build and lays them out as a user would get
-# them:
-#   OUT/packages/  the .deb and the .tar.gz, as cpack makes them
-#   OUT/root/      the .deb unpacked, as dpkg would install it
-#   OUT/folder/    the archive unpacked
-#   OUT/install/   what `cmake --install` lays out
+# Makes both packages and lays them out as a user would get them:
+#   OUT/debian/          the Debian package's build: a copy of the sources,
+#                        and beside it what dpkg-buildpackage made
+#   OUT/root/            the .deb unpacked, as dpkg would install it
+#   OUT/packages/        the portable .tar.gz, as cpack makes it from BUILD_DIR
+#   OUT/Área de Trabalho/Programas Ação/
+#                        the archive unpacked, in a folder whose name has
+#                        spaces and accents
+#   OUT/install/         what `cmake --install` lays out
 #
-#   make_packages.sh BUILD_DIR OUT
+#   make_packages.sh SOURCE_DIR BUILD_DIR OUT
 set -euo pipefail
-build=$(realpath "${1:?the build folder}")
-out=${2:?the output folder}
+source_dir=$(realpath "${1:?the source folder}")
+build=$(realpath "${2:?the build folder}")
+out=${3:?the output folder}
 
-rm -rf "$out"
-mkdir -p "$out/packages" "$out/root" "$out/folder"
-out=$(realpath "$out")
-
-cpack --config "$build/CPackConfig.cmake" -B "$out/packages" >"$out/cpack.log" 2>&1 || {
-  cat "$out/cpack.log" >&2
-  echo "FAIL: cpack did not make the packages" >&2
+fail() {
+  echo "FAIL: $*" >&2
   exit 1
 }
 
-shopt -s nullglob
-debs=("$out"/packages/*.deb)
-archives=("$out"/packages/*.tar.gz)
-[ ${#debs[@]} -eq 1 ] || { echo "FAIL: cpack made ${#debs[@]} .deb files" >&2; exit 1; }
-[ ${#archives[@]} -eq 1 ] || { echo "FAIL: cpack made ${#archives[@]} .tar.gz files" >&2; exit 1; }
+rm -rf "$out"
+mkdir -p "$out/debian/lumevaw" "$out/root" "$out/packages"
+out=$(realpath "$out")
+folder="$out/Área de Trabalho/Programas Ação"
+mkdir -p "$folder"
 
+# ---- The Debian package, built the Debian way in a copy of the sources ----
+# The copy holds what the repository holds, uncommitted changes included,
+# and none of the build folders.
+if git -C "$source_dir" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+  (cd "$source_dir" && git ls-files -z --cached --others --exclude-standard |
+    while IFS= read -r -d '' f; do [ -e "$f" ] && printf '%s\0' "$f"; done |
+    tar --null -T - -cf -) | tar -xf - -C "$out/debian/lumevaw"
+else
+  tar -C "$source_dir" --exclude='./build*' --exclude=./out -cf - . | tar -xf - -C "$out/debian/lumevaw"
+fi
+(cd "$out/debian/lumevaw" &&
+  DEB_BUILD_OPTIONS="nocheck parallel=$(nproc)" dpkg-buildpackage -us -uc -b) \
+  >"$out/dpkg-buildpackage.log" 2>&1 || {
+  tail -n 60 "$out/dpkg-buildpackage.log" >&2
+  fail "dpkg-buildpackage did not build the package (the whole log: $out/dpkg-buildpackage.log)"
+}
+shopt -s nullglob
+debs=("$out"/debian/lumevaw_*.deb)
+[ ${#debs[@]} -eq 1 ] || fail "dpkg-buildpackage made ${#debs[@]} lumevaw .deb files"
 dpkg-deb -x "${debs[0]}" "$out/root"
-tar -xzf "${archives[0]}" -C "$out/folder"
+
+# ---- The portable folder ----
+cpack --config "$build/CPackConfig.cmake" -B "$out/packages" >"$out/cpack.log" 2>&1 || {
+  cat "$out/cpack.log" >&2
+  fail "cpack did not make the archive"
+}
+archives=("$out"/packages/*.tar.gz)
+[ ${#archives[@]} -eq 1 ] || fail "cpack made ${#archives[@]} .tar.gz files"
+tar -xzf "${archives[0]}" -C "$folder"
 cmake --install "$build" --prefix "$out/install" >"$out/install.log"
 echo "ok - $(basename "${debs[0]}") and $(basename "${archives[0]}") made and unpacked"

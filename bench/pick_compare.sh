@@ -1,0 +1,81 @@
+#!/usr/bin/env bash
+# The verse pick of two builds side by side in one run, for instance the
+# reader before a change and after it:
+#
+#   pick_compare.sh BEFORE_BENCH AFTER_BENCH [ROUNDS]
+#
+# Both arguments are verse_pick_bench binaries. First the instructions that
+# one pick to the last line of the largest verse file runs per line read,
+# beside the reference scan's, counted by callgrind: repeatable, and blind to
+# the load of a shared machine. Then ROUNDS runs of each benchmark (3 unless
+# told), before and after taking turns, and the median of their ratios of
+# pick to scan. It judges nothing: it fails only when something could not be
+# measured.
+set -euo pipefail
+
+before=$(realpath "${1:?the verse_pick_bench of before}")
+after=$(realpath "${2:?the verse_pick_bench of after}")
+rounds=${3:-3}
+lines=65536  # the count line and 65535 verse lines
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/lumevaw-pick.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+
+command -v valgrind >/dev/null || { echo "valgrind is needed" >&2; exit 2; }
+
+# Instructions per line of one benchmark of one binary: callgrind counts
+# only inside the benchmark's function, whose iterations the benchmark's own
+# output gives.
+per_line() {
+  local bench=$1 function=$2 name=$3 out=$work/callgrind.out
+  valgrind --tool=callgrind --callgrind-out-file="$out" --toggle-collect="*$function*" \
+    "$bench" --rounds=1 --min-time=0.01 >"$work/log" 2>"$work/err" || {
+    cat "$work/log" "$work/err" >&2
+    exit 1
+  }
+  local instructions iterations
+  instructions=$(callgrind_annotate "$out" | awk '/PROGRAM TOTALS/ { gsub(",", "", $1); print $1 }')
+  iterations=$(awk -v n="$name" 'index($1, n) == 1 { print $(NF - 1) }' "$work/log" |
+    grep -E '^[0-9]+$' | head -1)
+  [ -n "$instructions" ] && [ -n "$iterations" ] || {
+    echo "no count from $bench for $name" >&2
+    exit 1
+  }
+  awk -v i="$instructions" -v n="$iterations" -v l="$lines" 'BEGIN { printf "%.1f", i / n / l }'
+}
+
+echo "== instructions per line read (callgrind) =="
+printf '%-8s %10s %10s %8s\n' build pick scan ratio
+for build in before after; do
+  bench=${!build}
+  pick=$(per_line "$bench" BM_PickToTheLastLine pick_to_the_last_line)
+  scan=$(per_line "$bench" BM_ScanReference scan_reference)
+  printf '%-8s %10s %10s %8.3f\n' "$build" "$pick" "$scan" "$(awk -v p="$pick" -v s="$scan" 'BEGIN { print p / s }')"
+done
+
+# The ratio of pick to scan of one full run of a benchmark.
+ratio() {
+  "$1" >"$work/log" 2>&1 || {
+    cat "$work/log" >&2
+    exit 1
+  }
+  awk '/^ratio pick \/ scan/ { sub(/^[^:]*: */, ""); print $1 }' "$work/log"
+}
+
+median() { sort -g | awk '{ v[NR] = $1 } END { print NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+
+echo
+echo "== wall time: ratio of pick to scan, $rounds runs each, taking turns =="
+: >"$work/before.ratios"
+: >"$work/after.ratios"
+for ((round = 1; round <= rounds; ++round)); do
+  for build in before after; do
+    r=$(ratio "${!build}")
+    echo "$r" >>"$work/$build.ratios"
+    printf 'round %d %-6s %s\n' "$round" "$build" "$r"
+  done
+done
+printf '%-8s median %s (runs: %s)\n' before "$(median <"$work/before.ratios")" \
+  "$(tr '\n' ' ' <"$work/before.ratios")"
+printf '%-8s median %s (runs: %s)\n' after "$(median <"$work/after.ratios")" \
+  "$(tr '\n' ' ' <"$work/after.ratios")"
