@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # Start-up benchmark: the time from starting the program to its main window
 # being mapped under a private Xvfb and to its first paint being finished,
-# and its peak resident memory, beside two references measured in the same
-# run, interleaved round by round:
-#   xmessage   showing a verse of the same length (an Xaw program)
+# and its peak resident memory, beside references measured in the same run,
+# interleaved round by round:
+#   xmessage   showing a verse of the same length (an Xaw program), its bytes
+#              of code page 1252 as Latin-1 in the C locale
+#   xmsg-utf8  xmessage showing the same verse in a UTF-8 locale, through a
+#              font set as such a locale needs
 #   bare Qt    a bare Qt Widgets window of the same shape (bench/bare_window.cpp)
 # All are started and watched by the same helper (bench/map_watch.cpp).
 #
@@ -77,7 +80,7 @@ export DISPLAY
 mkdir "$work/program"
 cp "$program" "$work/program/LUMEVAW.EXE"
 cp "$sample" "$work/program/LUMEVAW.TXT"
-names=(program xmessage bare)
+names=(program xmessage xmsg-utf8 bare)
 if [ -n "${LUMEVAW_BENCH_BEFORE:-}" ]; then
   mkdir "$work/before"
   cp "$LUMEVAW_BENCH_BEFORE" "$work/before/LUMEVAW.EXE"
@@ -91,11 +94,14 @@ fi
 verse=$(tail -n +2 "$sample" | tr -d '\r' |
   awk '{ ref = substr($0, 1, 24); sub(/ +$/, "", ref); print length($0) "\t" substr($0, 25) " " ref }' |
   sort -n | awk -F'\t' '{ line[NR] = $2 } END { print line[int((NR + 1) / 2)] }')
+verse_utf8=$(iconv -f CP1252 -t UTF-8 <<<"$verse")
 
 run() {
   case "$1" in
     program | before) (cd "$work/$1" && "$watch" "$settle_ms" ./LUMEVAW.EXE) ;;
-    xmessage) LC_ALL=C "$watch" "$settle_ms" xmessage -- "$verse" ;;
+    xmessage) LC_ALL=C "$watch" "$settle_ms" xmessage "$verse" ;;
+    # (Its complaint that the font set lacks charsets no verse uses is dropped.)
+    xmsg-utf8) "$watch" "$settle_ms" xmessage -xrm '*international: true' "$verse_utf8" 2>/dev/null ;;
     bare) "$watch" "$settle_ms" "$bare" ;;
   esac
 }
@@ -145,6 +151,8 @@ echo "  painted, program / bare Qt:  $(ratio "${ps[program]}" "${ps[bare]}") (<=
 echo "  memory,  program / bare Qt:  $(ratio "${mb[program]}" "${mb[bare]}") (<= 1.05)"
 echo "  mapped,  program / xmessage: $(ratio "${ms[program]}" "${ms[xmessage]}") (as near 1 as a Qt program gets)"
 echo "  painted, program / xmessage: $(ratio "${ps[program]}" "${ps[xmessage]}")"
+echo "  mapped,  program / xmessage in UTF-8: $(ratio "${ms[program]}" "${ms[xmsg-utf8]}")"
+echo "  painted, program / xmessage in UTF-8: $(ratio "${ps[program]}" "${ps[xmsg-utf8]}")"
 if [ -n "${ms[before]:-}" ]; then
   echo "  mapped,  program / before:   $(ratio "${ms[program]}" "${ms[before]}")"
   echo "  painted, program / before:   $(ratio "${ps[program]}" "${ps[before]}")"
