@@ -11,7 +11,7 @@ constexpr int kPresses = 10'000;
 std::string Verse(int k) {
   std::string reference = "Ref " + std::to_string(k);
   return reference + std::string(24 - reference.size(), ' ') + "Verse number " +
-         std::string(k * 7, 'x');
+         std::string(static_cast<std::size_t>(k) * 7, 'x');
 }
 
 class WindowSoak : public fixtures::ProgramTest {

@@ -11,26 +11,31 @@ namespace platform {
 
 namespace {
 
-bool IsSet(const char* variable) {
+// The variable's value, or null when it is unset or empty.
+const char* ValueOf(const char* variable) {
   const char* value = std::getenv(variable);
-  return value && *value;
+  return value && *value ? value : nullptr;
 }
+
+bool IsSet(const char* variable) { return ValueOf(variable) != nullptr; }
 
 // Where the D-Bus library looks for the session bus: the address the session
 // exports, else the socket "bus" in the runtime folder, if it is the user's.
 bool SessionBusExists() {
   if (IsSet("DBUS_SESSION_BUS_ADDRESS")) return true;
-  if (!IsSet("XDG_RUNTIME_DIR")) return false;
-  const std::string socket = std::string(std::getenv("XDG_RUNTIME_DIR")) + "/bus";
+  const char* runtime = ValueOf("XDG_RUNTIME_DIR");
+  if (!runtime) return false;
+  const std::string socket = std::string(runtime) + "/bus";
   struct stat info {};
   return ::stat(socket.c_str(), &info) == 0 && S_ISSOCK(info.st_mode) && info.st_uid == ::getuid();
 }
 
 // A runtime folder named but not there is one the toolkit would make.
 bool RuntimeFolderExists() {
-  if (!IsSet("XDG_RUNTIME_DIR")) return false;
+  const char* runtime = ValueOf("XDG_RUNTIME_DIR");
+  if (!runtime) return false;
   struct stat info {};
-  return ::lstat(std::getenv("XDG_RUNTIME_DIR"), &info) == 0 || errno != ENOENT;
+  return ::lstat(runtime, &info) == 0 || errno != ENOENT;
 }
 
 bool IsDevice(const char* name) {
@@ -53,7 +58,7 @@ NoSessionSideEffects::NoSessionSideEffects() {
   // stderr): nothing is made.
   if (!RuntimeFolderExists() && IsDevice("/dev/null")) {
     ::unsetenv("XDG_RUNTIME_DIR");
-    if (IsSet("TMPDIR")) temporaryFolder_ = std::getenv("TMPDIR");
+    if (const char* temporary = ValueOf("TMPDIR")) temporaryFolder_ = temporary;
     ::setenv("TMPDIR", "/dev/null", 1);
     temporaryFolderMoved_ = true;
   }

@@ -180,6 +180,32 @@ e2e_start_program() {
   E2E_PID=$!
 }
 
+# Starts the placed program under strace, tracing the calls CALLS into the
+# file TRACE, and sets E2E_PID to the program itself: the child of strace
+# that runs LUMEVAW.EXE (strace forks others of its own to learn what the
+# kernel offers); its windows carry its own PID. -y names the folder of a
+# descriptor that an *at call is relative to, and --seccomp-bpf stops the
+# program only at the calls traced. STRACE_PID is strace's own; a script
+# ends it in its own clean-up.
+e2e_start_traced_program() {
+  local calls=$1 trace=$2 folder child children
+  folder=$(realpath "$E2E_DIR/program")
+  (cd "$folder" && exec "${E2E_ORPHAN_GUARD[@]}" env --default-signal=INT,QUIT strace -f --seccomp-bpf -qq -y -o "$trace" \
+    -e trace="$calls" "${E2E_ORPHAN_GUARD[@]}" ./LUMEVAW.EXE) >"$E2E_DIR/stdout" 2>"$E2E_DIR/stderr" </dev/null &
+  STRACE_PID=$!
+  for _ in $(seq $((E2E_WAIT * 20))); do
+    children=()
+    read -ra children 2>/dev/null <"/proc/$STRACE_PID/task/$STRACE_PID/children" || true
+    for child in "${children[@]}"; do
+      [ "$(readlink "/proc/$child/exe" 2>/dev/null)" = "$folder/LUMEVAW.EXE" ] && E2E_PID=$child
+    done
+    [ -n "$E2E_PID" ] && return 0
+    kill -0 "$STRACE_PID" 2>/dev/null || fail "strace ended: $(cat "$E2E_DIR/stderr")"
+    sleep 0.05
+  done
+  fail "strace started no program"
+}
+
 # Prints the ids of the program's mapped windows, one a line (none: nothing).
 e2e_visible_windows() {
   xdotool search --onlyvisible --pid "$E2E_PID" 2>/dev/null || true

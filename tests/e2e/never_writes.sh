@@ -38,28 +38,7 @@ never_writes_cleanup() {
 }
 trap never_writes_cleanup EXIT
 
-# Started as e2e_start_program starts it, under strace; -y names the folder
-# of a descriptor that an *at call is relative to, and --seccomp-bpf stops
-# the program only at the calls traced.
-(cd "$folder" && exec "${E2E_ORPHAN_GUARD[@]}" env --default-signal=INT,QUIT strace -f --seccomp-bpf -qq -y -o "$trace" \
-  -e trace=open,openat,creat,rename,renameat,renameat2,unlink,unlinkat,mkdir,mkdirat,truncate,link,linkat,symlink,symlinkat \
-  "${E2E_ORPHAN_GUARD[@]}" ./LUMEVAW.EXE) >"$E2E_DIR/stdout" 2>"$E2E_DIR/stderr" </dev/null &
-STRACE_PID=$!
-
-# The program is the child of strace that runs LUMEVAW.EXE (strace forks
-# others of its own to learn what the kernel offers); its windows carry its
-# own PID.
-for _ in $(seq $((E2E_WAIT * 20))); do
-  children=()
-  read -ra children 2>/dev/null <"/proc/$STRACE_PID/task/$STRACE_PID/children" || true
-  for child in "${children[@]}"; do
-    [ "$(readlink "/proc/$child/exe" 2>/dev/null)" = "$folder/LUMEVAW.EXE" ] && E2E_PID=$child
-  done
-  [ -n "$E2E_PID" ] && break
-  kill -0 "$STRACE_PID" 2>/dev/null || fail "strace ended: $(cat "$E2E_DIR/stderr")"
-  sleep 0.05
-done
-[ -n "$E2E_PID" ] || fail "strace started no program"
+e2e_start_traced_program open,openat,creat,rename,renameat,renameat2,unlink,unlinkat,mkdir,mkdirat,truncate,link,linkat,symlink,symlinkat "$trace"
 
 window=$(e2e_wait_window "$E2E_TITLE")
 for _ in $(seq "$presses"); do

@@ -43,23 +43,8 @@ outside_a_session_cleanup() {
 }
 trap outside_a_session_cleanup EXIT
 
-# A binding of a socket makes its file; -y names the folder of a descriptor.
-(cd "$folder" && exec "${E2E_ORPHAN_GUARD[@]}" env --default-signal=INT,QUIT strace -f --seccomp-bpf -qq -y -o "$trace" \
-  -e trace=%process,open,openat,creat,mkdir,mkdirat,rename,renameat,renameat2,unlink,unlinkat,link,linkat,symlink,symlinkat,truncate,chmod,fchmodat,bind \
-  ./LUMEVAW.EXE) >"$E2E_DIR/stdout" 2>"$E2E_DIR/stderr" </dev/null &
-STRACE_PID=$!
-
-for _ in $(seq $((E2E_WAIT * 20))); do
-  children=()
-  read -ra children 2>/dev/null <"/proc/$STRACE_PID/task/$STRACE_PID/children" || true
-  for child in "${children[@]}"; do
-    [ "$(readlink "/proc/$child/exe" 2>/dev/null)" = "$folder/LUMEVAW.EXE" ] && E2E_PID=$child
-  done
-  [ -n "$E2E_PID" ] && break
-  kill -0 "$STRACE_PID" 2>/dev/null || fail "strace ended: $(cat "$E2E_DIR/stderr")"
-  sleep 0.05
-done
-[ -n "$E2E_PID" ] || fail "strace started no program"
+# A binding of a socket makes its file.
+e2e_start_traced_program %process,open,openat,creat,mkdir,mkdirat,rename,renameat,renameat2,unlink,unlinkat,link,linkat,symlink,symlinkat,truncate,chmod,fchmodat,bind "$trace"
 program_pid=$E2E_PID
 
 window=$(e2e_wait_window "$E2E_TITLE")
@@ -106,7 +91,9 @@ picks=$(grep -cE "^$program_pid +open(at)?\(.*\"[^\"]*/LUMEVAW\.TXT\"" "$trace" 
   fail "strace saw $picks opens of LUMEVAW.TXT, expected at least $((presses + 1))"
 
 started=$(grep -E '^[0-9]+ +execve\(' "$trace" | grep -v "^$program_pid " || true)
-started+=$(grep -E '^[0-9]+ +execve\("[^"]*", \["[^"]*"' "$trace" | grep "^$program_pid " | tail -n +2 || true)
+# The program's own process runs the guard that ends it with the test, then
+# the program: any other program it runs is one it started.
+started+=$(grep -E "^$program_pid +execve\(" "$trace" | grep -vE 'execve\("[^"]*/(setpriv|LUMEVAW\.EXE)"' || true)
 [ -z "$started" ] || fail "the program started other programs:
 $started"
 

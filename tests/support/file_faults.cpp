@@ -48,7 +48,7 @@ Function Next(const char* name) {
 double Seconds() {
   timespec now{};
   ::clock_gettime(CLOCK_MONOTONIC, &now);
-  return static_cast<double>(now.tv_sec) + now.tv_nsec / 1e9;
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
 }
 
 // Waits while the stall file exists; signals cut the sleeps short, and the
