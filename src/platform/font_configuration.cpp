@@ -9,9 +9,11 @@
 // font), Liberation Serif Bold (the verse) and Liberation Sans Bold (the
 // About dialog's labels); DejaVu Serif Bold draws the replacement character
 // of a byte the code page leaves undefined, as under the system's rules. A
-// configuration that knows only their two folders and the few names the
-// layouts use for them draws the same characters in the same fonts, and
-// starts in a fraction of the time.
+// configuration that knows only the system's TrueType folder, where those
+// fonts lie, and the few names the layouts use for them draws the same
+// characters in the same fonts, and starts in a fraction of the time. A real
+// "Times New Roman" installed there is found by its name before the fonts
+// that stand in for it, as under the system's rules.
 //
 // The system's rules for how glyphs are rendered (antialiasing, hinting,
 // the LCD filter: the files numbered 10 to 29) are kept, so that every
@@ -47,15 +49,14 @@ constexpr const char* kFontFiles[] = {
 // The system's configuration folder, whose rendering rules are kept.
 constexpr const char* kSystemRules = "/etc/fonts/conf.d";
 
-// The folders and the names the layouts ask for. "Times New Roman" is the
+// The fonts' folder and the names the layouts ask for. "Times New Roman" is the
 // verse's font: Liberation Serif has its metrics, and DejaVu Serif what it
 // lacks. Any other name ("System", the toolkit's "Sans Serif") comes to
 // DejaVu Sans, the system's first choice for a sans serif font. The caches
 // are the system's own, so the folders' fonts are not read again.
 constexpr const char kConfiguration[] = R"(<?xml version="1.0"?>
 <fontconfig>
-  <dir>/usr/share/fonts/truetype/dejavu</dir>
-  <dir>/usr/share/fonts/truetype/liberation</dir>
+  <dir>/usr/share/fonts/truetype</dir>
   <cachedir>/var/cache/fontconfig</cachedir>
   <cachedir prefix="xdg">fontconfig</cachedir>
   <alias binding="same">
