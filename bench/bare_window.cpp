@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The reference for the start-up benchmark: a bare Qt Widgets window of the
 // main window's shape and controls (a text view in a panel, three buttons
 // with the same captions), in the same style, that reads no file and runs no

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Starts a program and reports how long it took to map its first top-level
 // window and to finish painting it, and then its peak resident memory; then
 // ends it with SIGTERM.

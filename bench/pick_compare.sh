@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The verse pick of two builds side by side in one run, for instance the
 # reader before a change and after it:
 #

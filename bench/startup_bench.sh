@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Start-up benchmark: the time from starting the program to its main window
 # being mapped under a private Xvfb and to its first paint being finished,
 # and its peak resident memory, beside references measured in the same run,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // How long one verse pick takes on the largest verse file the program reads,
 // measured against a plain scan of the same bytes, and how much memory the
 // pick needs as the verse file grows.

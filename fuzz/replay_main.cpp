@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Replays inputs through the fuzz target's checks without the fuzzer: every
 // file named on the command line, and every file in a folder named there.
 // The ordinary builds run it over fuzz/corpus, so that an input that once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The fuzz target of the verse file: arbitrary bytes as LUMEVAW.TXT, picked
 // at an arbitrary time of day, served in arbitrary pieces, with a read or a
 // close refused now and then, or any system call under the file service

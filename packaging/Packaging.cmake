@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Installing and packaging the program, in one of two layouts.
 #
 # The program folder (the default): what a user copies, keeps and edits.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Turns the program's pixel-art icons into the PNG sizes a desktop's icon
 // theme asks for. Each size takes the largest art no larger than itself: the
 // art itself at its own size, the art centred on a transparent square when

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program: sets its title, creates the main window and then the About
 // dialog, and runs until the main window closes.
 #include "T2_1.h"

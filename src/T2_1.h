@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main window: a verse in a read-only text view, and the buttons
 // "Outro" (another verse), "Sobre" (the About dialog) and "Sair".
 #pragma once

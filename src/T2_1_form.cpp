@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main window's handlers.
 #include "T2_1.h"
 #include "T2_2.h"

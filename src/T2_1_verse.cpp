@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The verse file, its lines, its count and the random pick.
 #include "T2_1_verse.h"
 

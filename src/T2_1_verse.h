@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The verse file and the random pick: the verse globals, the reader of the
 // verse file's lines, the count on its first line, the generator, and the
 // text that the main window shows for a verse line.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The About dialog's handler.
 #include "T2_2.h"
 

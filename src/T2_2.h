@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The About dialog: the program's name, version and product title, how to
 // add verses, and the author, contact and copyright lines beside the icon.
 #pragma once

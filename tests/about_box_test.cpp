@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The About dialog as its user meets it: how it looks, how "Sobre" brings it
 // up beside the main window, the ways it goes away, and the labels' "&".
 #include <unistd.h>

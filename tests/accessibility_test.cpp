@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The windows as a screen reader finds them: roles, names, the order in
 // which it reads the controls, the keys the buttons name, what each window
 // says of itself when it becomes active, and the notice of a new verse.

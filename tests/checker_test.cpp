@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // lumevaw-check: the check of broken verse files, the corrected copy read
 // back by the program's own logic, the writing of that copy, the command
 // line, and one run of the real binary.

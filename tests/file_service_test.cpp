@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The POSIX file service under faults of the system: calls interrupted for
 // ever or in bursts, devices and FIFOs where a verse file should be, and a
 // name that comes to name another file while it is opened.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // When the program's own font configuration is used: only where its fonts
 // are installed and nobody has configured fonts or added fonts of
 // their own; everywhere else the system's configuration shows the text.

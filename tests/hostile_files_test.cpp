@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Verse files that are no verse files, or that change under the program:
 // devices, sockets, link loops, a file of a gigabyte without a line end, a
 // file changed between two picks and one that changes while it is read.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main window as its user meets it: start-up with good and bad verse
 // files, "Outro", the text view's lines, the keys, and the error boxes.
 #include <unistd.h>

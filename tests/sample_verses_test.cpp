@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The bundled sample verse file keeps the verse file's format, so that every
 // verse in it can be picked and shows as its author meant.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Ten thousand picks in one process, over every way a pick can go: a verse,
 // a count that is no number, a missing verse file and a read that fails.
 // Afterwards the process holds the descriptors it held before, and its heap

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The count on the verse file's first line.
 #include <gtest/gtest.h>
 

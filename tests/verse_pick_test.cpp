@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The random pick of a verse: the generator, the verse file's name, the
 // display text, and whole picks on small verse files.
 #include <gtest/gtest.h>

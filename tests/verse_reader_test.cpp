@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The verse file's lines, read through buffers of every awkward size.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Ten thousand presses of "Outro" in the real main window, on the offscreen
 // platform: every press shows a verse, and what the program holds of the
 // heap stays flat, the text view's document included.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the fuzz target of the verse file (fuzz/) with clang's libFuzzer,
 # AddressSanitizer and UndefinedBehaviorSanitizer in build-fuzz/, and runs it
 # for FUZZ_SECONDS (60 unless told) from the seed inputs in fuzz/corpus.

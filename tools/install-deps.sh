@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs the Debian 12 packages that building, running and testing need and
 # that this machine lacks. Run as root (or with sudo at hand).
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Looks for faults and for formatting that strays from .clang-format:
 # clang-tidy with the checks of .clang-tidy and clazy's Qt checks over every
 # source file of the compile database, clang-format over every C++ file of

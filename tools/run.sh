@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs what is missing, builds the program and starts it on the bundled
 # sample verse file: build/program/LUMEVAW.EXE with LUMEVAW.TXT beside it.
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds everything in build-asan/ with AddressSanitizer and
 # UndefinedBehaviorSanitizer (LUMEVAW_SANITIZE) and runs every test there:
 # an invalid access, a leak or undefined behaviour fails its test.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The scan behind the first Ctrl+Z.
 #include "checker/behind_ctrl_z.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What a Ctrl+Z hides: the bytes behind the first Ctrl+Z of a file, which the
 // program never reads. A scan for one byte, not a reader of lines.
 #pragma once

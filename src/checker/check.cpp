@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The check of a verse file, line by line.
 #include "checker/check.h"
 

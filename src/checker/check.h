@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The check of a verse file: the file read by the program's own reader and
 // count parser, line by line, and what the program would make of it.
 #pragma once

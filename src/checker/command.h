@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The command lumevaw-check: its arguments, its help, what it prints and
 // its exit code. main() only hands the arguments over.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Windows Western code page, UTF-8, and safe display.
 #include "checker/cp1252_text.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Code page 1252 for the checker: its characters in Unicode and back, the
 // UTF-8 sequences a hand-kept file may hold, and bytes shown safely on a
 // UTF-8 terminal.

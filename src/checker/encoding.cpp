@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The encoding of a line, and UTF-8 lines converted to code page 1252.
 #include "checker/encoding.h"
 

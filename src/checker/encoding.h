@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Which lines of a verse file hold UTF-8 rather than code page 1252, and
 // their conversion to code page 1252. The check and the fix share the rule.
 //

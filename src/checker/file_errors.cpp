@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Error messages in Portuguese.
 #include "checker/file_errors.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Why a file cannot be opened, read or written, in Portuguese.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Findings, with a bound on how many of one kind are kept.
 #include "checker/findings.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the checker finds in a verse file: one finding per line, with its
 // line number, its kind and a message in Portuguese (UTF-8).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The corrected copy of a verse file.
 #include "checker/fix.h"
 

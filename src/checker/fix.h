@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The corrected copy of a verse file: UTF-8 lines converted to code page
 // 1252, line ends made CR LF, a byte-order mark dropped, the count set to
 // the number of verse lines. The file itself is never touched.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Findings on the bytes of a line.
 #include "checker/line_bytes.h"
 

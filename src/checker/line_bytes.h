@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The bytes of one line as the program reads it, and what the program makes
 // of them: byte-order marks, UTF-8 sequences, undefined bytes, control
 // characters, line feeds that end no line.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // lumevaw-check: checks, and on request corrects, the verse file of
 // Lumeva For Windows. See command.h.
 #include <exception>

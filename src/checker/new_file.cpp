@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writing through a temporary file and a rename.
 #include "checker/new_file.h"
 

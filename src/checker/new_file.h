@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A file written whole or not at all: through a temporary file in the same
 // folder, renamed to its name at the end.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The reference heuristic (see reference.h).
 #include "checker/reference.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Whether a verse line holds its reference in columns 1 to 24 and its text
 // from column 25, as the program takes them apart.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The words of the checker's messages (see wording.h).
 #include "checker/wording.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The words of the checker's messages: numbers, plurals, quoted bytes,
 // columns, and what counts as a blank in a verse line.
 #pragma once

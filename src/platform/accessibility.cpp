@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The accessible interfaces of the platform's controls, and the notices.
 #include "platform/accessibility.h"
 

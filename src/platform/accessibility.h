@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What a screen reader meets of the platform's controls: the main window as
 // a frame and every other form as a dialog, each described by the text it
 // shows; controls in reading order; glyph buttons with the one key that

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The application object and its message loop.
 #include "platform/application.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The application object: the title, the windows it creates and owns, the
 // message loop, the guard that shows an error raised in a handler, and the
 // fatal error box for an error that escapes start-up.

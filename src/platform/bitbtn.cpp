@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The glyph button: its kinds, its face and what a press does.
 #include "platform/bitbtn.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A push button with a glyph beside its caption, of one of the kinds custom,
 // OK, Close or Help.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The characters of code page 1252.
 #include "platform/code_page_1252.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Windows Western code page, without Qt: the one table of its characters,
 // used where bytes become Unicode for the windows and by the checker.
 #pragma once

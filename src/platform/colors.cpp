@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The colours of the layouts' controls.
 #include "platform/colors.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The system colours the windows are designed in. They are fixed, so that
 // the program looks the same on every desktop theme, a dark one included.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Input/output error codes and their messages.
 #include "platform/errors.h"
 

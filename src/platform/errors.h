@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The errors the program raises, and what the error boxes need to know of them:
 // the class name, the code address at which the error was raised, the message.
 #pragma once

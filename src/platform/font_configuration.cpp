@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program's own font configuration.
 //
 // Left to itself, fontconfig reads the whole system configuration at every

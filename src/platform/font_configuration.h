@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program's own font configuration: fontconfig told only of the fonts
 // the windows and boxes draw with, loaded before the toolkit comes up.
 #pragma once

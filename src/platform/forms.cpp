@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Forms: frame, placement, the close operation and the keyboard.
 #include "platform/forms.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A form: a top-level window laid out by its layout resource, with a dialog
 // frame, centring at its first showing, and the keyboard handling of a
 // Windows dialog (accelerators, dialog keys, the arrow keys among its controls).

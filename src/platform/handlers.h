@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Joins a control's event to the handler of the form it lies in, through a
 // connection the compiler checks: a misspelt event or handler does not build.
 #pragma once

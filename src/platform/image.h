@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // An image control showing an icon picture on its parent.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The label: its size and how it draws its text.
 #include "platform/label.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A label: one line of text in its own font and colour on its parent's
 // colour, sized to its text, with "&" marking the accelerator character.
 #pragma once

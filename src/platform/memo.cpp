@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The text view and its line operations.
 #include "platform/memo.h"
 

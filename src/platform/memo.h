@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The text view: a read-only, word-wrapping, multi-line text whose lines are
 // the displayed lines, counted from 0 over the whole text as it wraps.
 #pragma once

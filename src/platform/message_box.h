@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The application's modal message box: every window of the program is
 // blocked while it is up, and the window that was active before becomes
 // active again afterwards.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The bevelled panel, and the sunken edge it draws around the text views in it.
 #include "platform/panel.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A panel: a rectangle in its colour with an outer and an inner bevel.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Embedded pictures.
 #include "platform/pictures.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Pictures embedded in the program: the glyphs and the icon, kept as XPM.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Files and the clock on POSIX.
 #include "platform/posix_services.h"
 

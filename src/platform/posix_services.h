@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The file and clock services on POSIX, and the running program's own path.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The few services of the outside world that the verse logic relies on:
 // files opened by name for reading, the time of day, and the warning box.
 // The program uses the POSIX and Qt implementations; tests hand in fakes.

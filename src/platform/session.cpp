@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The desktop session: its bus and its runtime folder.
 #include "platform/session.h"
 

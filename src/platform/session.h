@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the program takes of the desktop session it runs in, and what it
 // does without one.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Code page 1252 bytes as the text a control shows.
 #include "platform/shown_text.h"
 

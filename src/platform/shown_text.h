@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Code page 1252 bytes become Unicode here, at the moment they are shown.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The warning box.
 #include "platform/warning_box.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The warning box on Qt: modal to the whole application, no icon, the
 // buttons "OK" and "Cancelar".
 #pragma once

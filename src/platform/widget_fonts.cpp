@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Font heights of the layouts.
 #include "platform/widget_fonts.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fonts of the layouts' controls. A font height is given as Windows gives a
 // font's height: a negative height is the character height in pixels.
 #pragma once

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The About dialog of the built program under a private X server: "Sobre"
 # shows it centred and owned by the program's hidden window, as the message
 # boxes are; a second "Sobre" brings the same window to the front,

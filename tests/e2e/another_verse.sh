@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # "Outro" by its accelerator shows another verse in the text view and keeps
 # the program running. The pick follows the time of day in hundredths of a
 # second, so the same verse may come up again: a few presses, spaced in time,

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Started with stderr a pipe whose reader is gone, the program still comes
 # up and ends with exit code 0: what it fails to write costs nothing.
 source "$(dirname "$0")/lib.sh" "$@"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The desktop ending the program: Alt+F4 through a window manager (which asks
 # the window to close, as its close box does), and the signals a session
 # sends on logout or a terminal on Ctrl+C. Each ends it with exit code 0.

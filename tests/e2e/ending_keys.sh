@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The keys that end the program from its main window, right after start
 # (the focus is on "Sair"), and Esc, which does not.
 source "$(dirname "$0")/lib.sh" "$@"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # A file system that interrupts every call on the verse file, as a stuck
 # network or FUSE mount does, holds the program for a moment only: an open
 # that never gets through is a verse file that cannot be opened (the warning

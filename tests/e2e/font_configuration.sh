@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The program's own font configuration draws every window and box to the
 # pixel as the system's configuration does: the main window with a verse
 # and with its initial text, the About dialog, the warning of a missing

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The program reads no command-line arguments, not even those the toolkit
 # would take for itself: with any of them it shows the same window, in the
 # same place, with the same name, class and look, on the X display it was

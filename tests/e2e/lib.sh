@@ -1,4 +1,5 @@
 # shellcheck shell=bash disable=SC2034  # its variables are for the scripts that source it
+# SPDX-License-Identifier: MIT
 # Shared by the end-to-end tests. Each test gets a private X server, a private
 # session bus, its own HOME, a scratch folder with its own copy of the program
 # beside the verse file it chooses, and a way to wait for windows, send keys

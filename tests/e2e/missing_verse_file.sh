@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Without a verse file the warning "Aviso" comes up before the main window;
 # once answered, the main window appears. "Outro" warns again while the file
 # is missing, and shows a verse once the file is back.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The program never writes. Through start-up, several "Outro" presses, the
 # About dialog and the end, the verse file keeps its bytes and its time of
 # modification, nothing appears in or goes from the program's folder, and

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Without any display the program says so on stderr in its own words and
 # ends with exit code 1, not with the toolkit's abort.
 source "$(dirname "$0")/lib.sh" "$@"

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: MIT
 """Runs the Orca screen reader for one end-to-end test.
 
     orca_for_test.py PREFS_DIR DEBUG_LOG

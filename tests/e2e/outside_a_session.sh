@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Outside a desktop session (no runtime folder, no session bus: a bare X
 # server, a remote X session, a script) the program still writes nothing and
 # leaves nothing running. With a fresh HOME and the D-Bus launcher installed,

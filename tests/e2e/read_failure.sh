@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # A verse file that opens but cannot be read: the standard error box, titled
 # like the main window, comes up before the main window; once answered, the
 # main window appears under its exact title.

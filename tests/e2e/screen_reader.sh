@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The built program as a blind user meets it, with the Orca screen reader
 # running: what Orca says at start-up (the window, then the verse), after
 # each way of pressing "Outro" (the new verse, with the focus left where it

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Takes the README's pictures of the main window showing a verse, at the
 # normal size and scaled by 1.25 and 2, into docs/. Not a test: run it by hand
 #   tests/e2e/screenshots.sh build/program/LUMEVAW.EXE data/LUMEVAW.TXT

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Every run has a session bus of its own: the program is connected to the
 # private bus and to no other, nothing that the program started outlives it
 # (a bus daemon of its own, were it left to start one), and a script that

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Signals the desktop sends around the edges of a run. SIGHUP (the session
 # or the terminal ends) closes the main window as SIGTERM does; SIGTERM while
 # the start-up warning is up ends the program in order; a SIGINT that the

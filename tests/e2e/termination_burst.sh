@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # A thousand termination signals while the loop is held up (a read of the
 # verse file that waits, as on a stuck mount) neither hang the program nor
 # kill it: once the read goes on, the main window closes and the program

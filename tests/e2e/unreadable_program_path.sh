@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # A program that cannot read its own path has no verse file: it warns that
 # LUMEVAW.TXT does not exist, never reads a file of the folder it was started
 # from (here one named TXT, a valid verse file), and then runs as without a

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # What a task list reads of the main window: its name, its class, its kind,
 # its owner and its icon.
 source "$(dirname "$0")/lib.sh" "$@"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # What the .deb installs and declares: every file with its mode and, for a
 # link, its target; the conffiles; the fields of its control file; the debug
 # symbols beside it; the binaries' hardening; and that the desktop's files

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The icon theme's sizes of the program's icon, as the build made them from
 // the pixel art: the right size and no colour the art does not have; the art
 // drawn for 16, 22 and 32 pixels as drawn; 24 the 22-pixel art on a

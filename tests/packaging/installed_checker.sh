@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The checker of the unpacked .deb, through its command /usr/bin/lumevaw-check:
 # without an argument, and given the link in the program folder, it names the
 # file to edit, the verse file in /etc that the link leads to. For a user who

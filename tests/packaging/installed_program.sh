@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The installed program starts and shows a verse of its own verse file, each
 # time from a working folder without a verse file, and its window is the one
 # the desktop entry's StartupWMClass names:

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # lintian on what dpkg-buildpackage made (the .changes: both .deb files and
 # the build's record): no error and no warning. The tags of lower severity it
 # still prints are shown in the test's output.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Makes both packages and lays them out as a user would get them:
 #   OUT/debian/          the Debian package's build: a copy of the sources,
 #                        and beside it what dpkg-buildpackage made

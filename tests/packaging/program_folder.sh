@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The portable program folder: the .tar.gz unpacks to one folder holding the
 # program with the sample verse file beside it, the checker, the launcher,
 # the menu script, the instructions, the licence and the desktop's files,

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # On Wayland the program's window names its desktop entry: under a private
 # headless compositor the main window's toplevel gets the app id, which is
 # the desktop entry's file name, and the program still ends with 0.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Faults of the file system under the running program, put in with
 // LD_PRELOAD: the calls on the verse file (any file named LUMEVAW.TXT) do
 // what a stuck network or FUSE mount would do. LUMEVAW_FILE_FAULT chooses:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main of the window tests: Qt's offscreen platform unless told otherwise.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the test's own process holds: the bytes of heap in use and the peak
 // resident size, to show that picks leave nothing behind and that a huge
 // verse file is read in bounded memory.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Runs the program in the test's own process on Qt's offscreen platform:
 // the application object, both windows, a verse file in a scratch folder
 // beside a pretend program file, a pinned clock, and a watcher that answers

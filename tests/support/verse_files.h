@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Verse lines and verse files, byte for byte (code page 1252), for the tests
 // and the benchmarks.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fixtures for the verse logic: a scratch folder with files written byte for
 // byte, a clock pinned to a time of day, a warning box that records, a file
 // service that can be told to fail, and the generator states and times of
