@@ -6,6 +6,7 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QScreen>
+#include <QWindow>
 #include <algorithm>
 
 #include "platform/application.h"
@@ -13,6 +14,7 @@
 #include "platform/colors.h"
 #include "platform/memo.h"
 #include "platform/widget_fonts.h"
+#include "platform/window_frame.h"
 
 namespace platform {
 
@@ -121,6 +123,7 @@ void TForm::setVisible(bool visible) {
       winId();  // a frame the platform knows before the first showing counts too
       CentreOnScreen();
       centreOnFrame_ = !FrameKnown();
+      if (centreOnFrame_) QCoreApplication::instance()->installNativeEventFilter(this);
     }
   }
   QWidget::setVisible(visible);
@@ -139,44 +142,72 @@ QMargins lastFrame;
 }  // namespace
 
 bool TForm::FrameKnown() const {
+  if (frame_) return true;
   const QRect frame = frameGeometry();
   return frame != geometry() && frame.contains(geometry());
 }
 
-void TForm::CentreOnScreen() {
-  const bool known = FrameKnown();
+QMargins TForm::Frame() const {
+  if (frame_) return *frame_;
   const QRect client = geometry(), frame = frameGeometry();
-  const QMargins margins =
-      known ? QMargins(client.left() - frame.left(), client.top() - frame.top(),
-                       frame.right() - client.right(), frame.bottom() - client.bottom())
-            : lastFrame;
+  return QMargins(client.left() - frame.left(), client.top() - frame.top(),
+                  frame.right() - client.right(), frame.bottom() - client.bottom());
+}
+
+bool TForm::CentreOnScreen() {
+  const bool known = FrameKnown();
+  const QRect client = geometry();
+  const QMargins margins = known ? Frame() : lastFrame;
   if (known) lastFrame = margins;
   const QRect screen =
       (this->screen() ? this->screen() : QApplication::primaryScreen())->geometry();
   const QSize outer = size().grownBy(margins);
   const QPoint corner(screen.x() + (screen.width() - outer.width()) / 2,
                       screen.y() + (screen.height() - outer.height()) / 2);
-  // Qt places a window by its frame's corner once it knows the frame, and
-  // by the client area's corner before. A window already in its place is
-  // left alone: a move while the manager is still framing it can go astray.
-  if (client.topLeft() == corner + QPoint(margins.left(), margins.top())) return;
-  move(known ? corner : corner + QPoint(margins.left(), margins.top()));
+  // A window already in its place is left alone: a move while the manager
+  // is still framing it can go astray. Qt places a window by its frame's
+  // corner once it has taken note of the frame, and by the client area's
+  // corner before; a frame read from the manager's property may be one Qt
+  // has yet to take note of, so then the client area is placed itself.
+  const QPoint target = corner + QPoint(margins.left(), margins.top());
+  if (client.topLeft() == target) return true;
+  if (QWindow* window = windowHandle(); window && frame_) {
+    window->setPosition(target);
+  } else {
+    move(known ? corner : target);
+  }
+  return false;
+}
+
+void TForm::CentreOnFrameOnceKnown() {
+  // A few tries: a manager that keeps the window elsewhere has the last word.
+  constexpr int kMostCentrings = 4;
+  if (!centreOnFrame_ || !FrameKnown()) return;
+  if (CentreOnScreen() || ++centrings_ >= kMostCentrings) {
+    centreOnFrame_ = false;
+    QCoreApplication::instance()->removeNativeEventFilter(this);
+  }
+}
+
+bool TForm::nativeEventFilter(const QByteArray& type, void* message, qintptr*) {
+  // Qt takes note of the frame only when asked, and may have asked before
+  // the manager had framed the window: the frame is taken from the event
+  // that tells it, and the window centred with it once Qt has handled it.
+  if (auto frame = FrameToldIn(type, message, internalWinId()); frame && !frame->isNull()) {
+    frame_ = frame;
+    QMetaObject::invokeMethod(this, &TForm::CentreOnFrameOnceKnown, Qt::QueuedConnection);
+  }
+  return false;
 }
 
 bool TForm::event(QEvent* event) {
-  // A window manager tells the size of its frame only once the window is up,
-  // and Qt learns it without telling the window: look again at the events
-  // that follow the first showing until the frame is known.
   if (centreOnFrame_) {
     switch (event->type()) {
       case QEvent::WindowActivate:
       case QEvent::Move:
       case QEvent::Paint:
       case QEvent::UpdateRequest:
-        if (FrameKnown()) {
-          centreOnFrame_ = false;
-          CentreOnScreen();
-        }
+        CentreOnFrameOnceKnown();
         break;
       default:
         break;

@@ -4,14 +4,16 @@
 // Windows dialog (accelerators, dialog keys, the arrow keys among its controls).
 #pragma once
 
+#include <QAbstractNativeEventFilter>
 #include <QWidget>
+#include <optional>
 
 namespace platform {
 
 class Application;
 class TBitBtn;
 
-class TForm : public QWidget {
+class TForm : public QWidget, private QAbstractNativeEventFilter {
   Q_OBJECT
   Q_PROPERTY(QString Caption READ Caption WRITE setCaption)
   Q_PROPERTY(TFormBorderStyle BorderStyle READ BorderStyle WRITE setBorderStyle)
@@ -93,9 +95,18 @@ class TForm : public QWidget {
   TBitBtn* DefaultButton() const;
   void FocusFirstControl();
   // Centres the window by its outer size, frame and title bar included.
-  void CentreOnScreen();
-  // Whether the window manager has told the size of the window's frame.
+  // Returns whether it stood there already.
+  bool CentreOnScreen();
+  // Whether the window manager has told the size of the window's frame,
+  // and that size.
   bool FrameKnown() const;
+  QMargins Frame() const;
+  // Centres the window once more when its frame has become known since its
+  // first showing, until it stands where it should.
+  void CentreOnFrameOnceKnown();
+  // Sees the window manager's changes to the window's properties, among
+  // them the size of its frame.
+  bool nativeEventFilter(const QByteArray& type, void* message, qintptr* result) override;
   void ChainTabOrder(const QWidget* container, QWidget*& previous);
 
   Application* application_ = nullptr;
@@ -106,6 +117,9 @@ class TForm : public QWidget {
   int modalResult_ = 0;
   bool placed_ = false;
   bool centreOnFrame_ = false;
+  int centrings_ = 0;
+  // The frame the window manager told in the window's property, once told.
+  std::optional<QMargins> frame_;
   bool focused_ = false;
 };
 

@@ -143,7 +143,9 @@ e2e_start_wm() {
   "${E2E_ORPHAN_GUARD[@]}" openbox --sm-disable >"$E2E_DIR/wm.log" 2>&1 &
   E2E_WM_PID=$!
   for _ in $(seq $((E2E_WAIT * 20))); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+    # Up once it names what it supports: a program that comes up before
+    # that takes the manager for one that tells no frame sizes.
+    xprop -root _NET_SUPPORTED 2>/dev/null | grep -q _NET_FRAME_EXTENTS && return 0
     kill -0 "$E2E_WM_PID" 2>/dev/null || fail "the window manager ended: $(cat "$E2E_DIR/wm.log")"
     sleep 0.05
   done
