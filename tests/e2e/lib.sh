@@ -209,6 +209,23 @@ e2e_start_traced_program() {
   fail "strace started no program"
 }
 
+# Everything of folder DIR that a write would change: names, kinds, sizes,
+# times of modification, inodes, and the bytes of each file.
+e2e_folder_state() {
+  (cd "$1" && find . -printf '%p %y %s %T@ %i\n' | sort && find . -type f -exec md5sum {} + | sort)
+}
+
+# Presses KEY COUNT times in window ID, a tenth of a second apart, and
+# expects the program still running afterwards.
+e2e_press_times() {
+  local count=$1 id=$2 key=$3
+  for _ in $(seq "$count"); do
+    e2e_key "$id" "$key"
+    sleep 0.1
+  done
+  e2e_expect_running 0 "after $count presses of $key"
+}
+
 # Prints the ids of the program's mapped windows, one a line (none: nothing).
 e2e_visible_windows() {
   xdotool search --onlyvisible --pid "$E2E_PID" 2>/dev/null || true

@@ -16,12 +16,7 @@ e2e_place_program
 folder=$(realpath "$E2E_DIR/program")
 trace="$E2E_DIR/trace"
 
-# Everything of the folder that a write would change: names, kinds, sizes,
-# times of modification, inodes, and the bytes of each file.
-folder_state() {
-  (cd "$folder" && find . -printf '%p %y %s %T@ %i\n' | sort && find . -type f -exec md5sum {} + | sort)
-}
-before=$(folder_state)
+before=$(e2e_folder_state "$folder")
 
 # LeakSanitizer cannot stop a process that strace traces; a sanitizer build
 # of the program leaves its leaks to the tests that run without strace.
@@ -42,11 +37,7 @@ trap never_writes_cleanup EXIT
 e2e_start_traced_program open,openat,creat,rename,renameat,renameat2,unlink,unlinkat,mkdir,mkdirat,truncate,link,linkat,symlink,symlinkat "$trace"
 
 window=$(e2e_wait_window "$E2E_TITLE")
-for _ in $(seq "$presses"); do
-  e2e_key "$window" o
-  sleep 0.1
-done
-e2e_expect_running 0 "after $presses presses of o"
+e2e_press_times "$presses" "$window" o
 
 e2e_xdotool windowfocus --sync "$window" mousemove --window "$window" --sync "${sobre[@]}" click 1
 about=$(e2e_wait_window About)
@@ -72,7 +63,7 @@ E2E_PID=''
 [ "$rc" = 0 ] || fail "the program ended with exit code $rc"
 pass "s ends the program with exit code 0"
 
-after=$(folder_state)
+after=$(e2e_folder_state "$folder")
 [ "$after" = "$before" ] || fail "the program's folder changed:
 $(diff <(echo "$before") <(echo "$after"))"
 pass "the verse file keeps its bytes and its time, the folder its contents"

@@ -21,12 +21,8 @@ e2e_place_program
 folder=$(realpath "$E2E_DIR/program")
 trace="$E2E_DIR/trace"
 
-# Names, kinds, sizes, times of modification, inodes and bytes of a folder.
-folder_state() {
-  (cd "$1" && find . -printf '%p %y %s %T@ %i\n' | sort && find . -type f -exec md5sum {} + | sort)
-}
-home_before=$(folder_state "$HOME")
-folder_before=$(folder_state "$folder")
+home_before=$(e2e_folder_state "$HOME")
+folder_before=$(e2e_folder_state "$folder")
 
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 
@@ -49,11 +45,7 @@ e2e_start_traced_program %process,open,openat,creat,mkdir,mkdirat,rename,renamea
 program_pid=$E2E_PID
 
 window=$(e2e_wait_window "$E2E_TITLE")
-for _ in $(seq "$presses"); do
-  e2e_key "$window" o
-  sleep 0.1
-done
-e2e_expect_running 0 "after $presses presses of o"
+e2e_press_times "$presses" "$window" o
 e2e_key "$window" s
 # The program is not strace's to wait for: strace ends only with the last
 # process it follows.
@@ -111,6 +103,6 @@ writes+=$(grep -E '^[0-9]+ +bind\(.*sun_path="/' "$trace" | grep -E '= 0$' || tr
 $writes"
 pass "strace saw no program started and nothing made or written anywhere"
 
-[ "$(folder_state "$HOME")" = "$home_before" ] || fail "HOME changed: $(find "$HOME")"
-[ "$(folder_state "$folder")" = "$folder_before" ] || fail "the program's folder changed"
+[ "$(e2e_folder_state "$HOME")" = "$home_before" ] || fail "HOME changed: $(find "$HOME")"
+[ "$(e2e_folder_state "$folder")" = "$folder_before" ] || fail "the program's folder changed"
 pass "HOME and the program's folder keep what they held"
