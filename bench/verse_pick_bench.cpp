@@ -33,7 +33,7 @@
 #include <vector>
 
 #include "T2_1_verse.h"
-#include "platform/posix_services.h"
+#include "services/posix_services.h"
 #include "support/verse_fixtures.h"
 
 namespace {

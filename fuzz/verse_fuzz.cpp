@@ -26,8 +26,8 @@
 #include <vector>
 
 #include "T2_1_verse.h"
-#include "platform/errors.h"
-#include "platform/posix_services.h"
+#include "services/errors.h"
+#include "services/posix_services.h"
 
 namespace {
 

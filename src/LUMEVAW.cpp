@@ -4,8 +4,8 @@
 #include "T2_1.h"
 #include "T2_2.h"
 #include "platform/application.h"
-#include "platform/posix_services.h"
 #include "platform/warning_box.h"
+#include "services/posix_services.h"
 
 int main(int, char** argv) {
   platform::PosixFileService files;

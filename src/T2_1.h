@@ -4,7 +4,7 @@
 #pragma once
 
 #include "T2_1_verse.h"
-#include "platform/forms.h"
+#include "platform/widgets/forms.h"
 #include "ui_TFORM1.h"
 
 // The controls are the layout's own fields.

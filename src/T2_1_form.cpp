@@ -3,7 +3,7 @@
 #include "T2_1.h"
 #include "T2_2.h"
 #include "platform/handlers.h"
-#include "platform/widget_fonts.h"
+#include "platform/widgets/widget_fonts.h"
 
 TForm1* Form1 = nullptr;
 

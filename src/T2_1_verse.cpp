@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/errors.h"
+#include "services/errors.h"
 
 namespace {
 

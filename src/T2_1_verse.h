@@ -13,7 +13,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/services.h"
+#include "services/services.h"
 
 // The longest line that is read, and the longest display text.
 constexpr std::size_t kMaxLineLength = 255;

@@ -3,7 +3,7 @@
 // add verses, and the author, contact and copyright lines beside the icon.
 #pragma once
 
-#include "platform/forms.h"
+#include "platform/widgets/forms.h"
 #include "ui_TABOUTBOX.h"
 
 // The controls are the layout's own fields.

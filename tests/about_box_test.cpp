@@ -10,9 +10,9 @@
 #include <QtMath>
 #include <map>
 
-#include "platform/colors.h"
-#include "platform/image.h"
-#include "platform/label.h"
+#include "platform/widgets/colors.h"
+#include "platform/widgets/image.h"
+#include "platform/widgets/label.h"
 #include "support/program_fixture.h"
 
 namespace {

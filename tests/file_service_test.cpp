@@ -13,7 +13,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/posix_services.h"
+#include "services/posix_services.h"
 #include "support/verse_fixtures.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // When the program's own font configuration is used: only where its fonts
 // are installed and nobody has configured fonts or added fonts of
 // their own; everywhere else the system's configuration shows the text.
-#include "platform/font_configuration.h"
+#include "platform/desktop/font_configuration.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>

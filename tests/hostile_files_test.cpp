@@ -16,7 +16,7 @@
 #include <functional>
 #include <variant>
 
-#include "platform/errors.h"
+#include "services/errors.h"
 #include "support/process_usage.h"
 #include "support/verse_fixtures.h"
 

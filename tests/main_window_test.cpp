@@ -12,9 +12,9 @@
 #include <QScrollBar>
 #include <QTextBlock>
 
-#include "platform/errors.h"
-#include "platform/shown_text.h"
-#include "platform/widget_fonts.h"
+#include "platform/widgets/shown_text.h"
+#include "platform/widgets/widget_fonts.h"
+#include "services/errors.h"
 #include "support/program_fixture.h"
 
 namespace {

@@ -8,7 +8,7 @@
 
 #include <array>
 
-#include "platform/errors.h"
+#include "services/errors.h"
 #include "support/process_usage.h"
 #include "support/verse_fixtures.h"
 

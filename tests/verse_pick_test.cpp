@@ -5,7 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "platform/errors.h"
+#include "services/errors.h"
 #include "support/verse_fixtures.h"
 
 namespace {

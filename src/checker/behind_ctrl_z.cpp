@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/errors.h"
+#include "services/errors.h"
 
 namespace checker {
 

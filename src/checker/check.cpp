@@ -13,7 +13,7 @@
 #include "checker/line_bytes.h"
 #include "checker/reference.h"
 #include "checker/wording.h"
-#include "platform/errors.h"
+#include "services/errors.h"
 
 namespace checker {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "checker/findings.h"
-#include "platform/services.h"
+#include "services/services.h"
 
 namespace checker {
 

@@ -9,7 +9,7 @@
 #include "checker/cp1252_text.h"
 #include "checker/fix.h"
 #include "checker/wording.h"
-#include "platform/posix_services.h"
+#include "services/posix_services.h"
 
 #ifndef LUMEVAW_VERSION
 #define LUMEVAW_VERSION "?"

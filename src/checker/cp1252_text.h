@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/code_page_1252.h"
+#include "services/code_page_1252.h"
 
 namespace checker {
 

@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "platform/errors.h"
+#include "services/errors.h"
 
 namespace checker {
 

@@ -16,7 +16,7 @@
 #include <variant>
 #include <vector>
 
-#include "platform/services.h"
+#include "services/services.h"
 
 namespace checker {
 

@@ -17,15 +17,15 @@
 #include <cstdlib>
 #include <typeinfo>
 
-#include "platform/accessibility.h"
-#include "platform/colors.h"
-#include "platform/errors.h"
-#include "platform/font_configuration.h"
-#include "platform/forms.h"
+#include "platform/desktop/accessibility.h"
+#include "platform/desktop/font_configuration.h"
+#include "platform/desktop/session.h"
 #include "platform/message_box.h"
-#include "platform/pictures.h"
-#include "platform/posix_services.h"
-#include "platform/session.h"
+#include "platform/widgets/colors.h"
+#include "platform/widgets/forms.h"
+#include "platform/widgets/pictures.h"
+#include "services/errors.h"
+#include "services/posix_services.h"
 
 namespace platform {
 

@@ -3,7 +3,7 @@
 #include "platform/warning_box.h"
 
 #include "platform/message_box.h"
-#include "platform/shown_text.h"
+#include "platform/widgets/shown_text.h"
 
 namespace platform {
 

@@ -3,7 +3,7 @@
 // buttons "OK" and "Cancelar".
 #pragma once
 
-#include "platform/services.h"
+#include "services/services.h"
 
 namespace platform {
 

@@ -18,10 +18,10 @@
 #include "T2_1.h"
 #include "T2_2.h"
 #include "platform/application.h"
-#include "platform/bitbtn.h"
-#include "platform/memo.h"
-#include "platform/panel.h"
 #include "platform/warning_box.h"
+#include "platform/widgets/bitbtn.h"
+#include "platform/widgets/memo.h"
+#include "platform/widgets/panel.h"
 #include "support/verse_fixtures.h"
 
 // Qt's strings in test messages.

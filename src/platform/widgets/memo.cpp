@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The text view and its line operations.
-#include "platform/memo.h"
+#include "platform/widgets/memo.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QContextMenuEvent>
@@ -10,10 +10,10 @@
 #include <QTextLayout>
 #include <QWheelEvent>
 
-#include "platform/accessibility.h"
-#include "platform/colors.h"
-#include "platform/shown_text.h"
-#include "platform/widget_fonts.h"
+#include "platform/desktop/accessibility.h"
+#include "platform/widgets/colors.h"
+#include "platform/widgets/shown_text.h"
+#include "platform/widgets/widget_fonts.h"
 
 namespace platform {
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The accessible interfaces of the platform's controls, and the notices.
-#include "platform/accessibility.h"
+#include "platform/desktop/accessibility.h"
 
 #include <QAccessible>
 #include <QAccessibleObject>
@@ -9,12 +9,12 @@
 #include <algorithm>
 
 #include "platform/application.h"
-#include "platform/bitbtn.h"
-#include "platform/forms.h"
-#include "platform/image.h"
-#include "platform/label.h"
-#include "platform/memo.h"
-#include "platform/panel.h"
+#include "platform/widgets/bitbtn.h"
+#include "platform/widgets/forms.h"
+#include "platform/widgets/image.h"
+#include "platform/widgets/label.h"
+#include "platform/widgets/memo.h"
+#include "platform/widgets/panel.h"
 
 namespace platform {
 

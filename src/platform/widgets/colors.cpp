@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The colours of the layouts' controls.
-#include "platform/colors.h"
+#include "platform/widgets/colors.h"
 
 #include <QWidget>
 

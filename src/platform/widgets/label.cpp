@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: MIT
 // The label: its size and how it draws its text.
-#include "platform/label.h"
+#include "platform/widgets/label.h"
 
 #include <QEvent>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QtMath>
 
-#include "platform/colors.h"
-#include "platform/widget_fonts.h"
+#include "platform/widgets/colors.h"
+#include "platform/widgets/widget_fonts.h"
 
 namespace platform {
 

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 // The image control.
-#include "platform/image.h"
+#include "platform/widgets/image.h"
 
 #include <QPainter>
 
-#include "platform/pictures.h"
+#include "platform/widgets/pictures.h"
 
 namespace platform {
 

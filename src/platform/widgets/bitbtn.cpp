@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: MIT
 // The glyph button: its kinds, its face and what a press does.
-#include "platform/bitbtn.h"
+#include "platform/widgets/bitbtn.h"
 
 #include <QPainter>
 #include <QStyleOptionButton>
 
-#include "platform/colors.h"
-#include "platform/forms.h"
-#include "platform/pictures.h"
-#include "platform/widget_fonts.h"
+#include "platform/widgets/colors.h"
+#include "platform/widgets/forms.h"
+#include "platform/widgets/pictures.h"
+#include "platform/widgets/widget_fonts.h"
 
 namespace platform {
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // Forms: frame, placement, the close operation and the keyboard.
-#include "platform/forms.h"
+#include "platform/widgets/forms.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -10,11 +10,11 @@
 #include <algorithm>
 
 #include "platform/application.h"
-#include "platform/bitbtn.h"
-#include "platform/colors.h"
-#include "platform/memo.h"
-#include "platform/widget_fonts.h"
-#include "platform/window_frame.h"
+#include "platform/desktop/window_frame.h"
+#include "platform/widgets/bitbtn.h"
+#include "platform/widgets/colors.h"
+#include "platform/widgets/memo.h"
+#include "platform/widgets/widget_fonts.h"
 
 namespace platform {
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // Code page 1252 bytes as the text a control shows.
-#include "platform/shown_text.h"
+#include "platform/widgets/shown_text.h"
 
-#include "platform/code_page_1252.h"
+#include "services/code_page_1252.h"
 
 namespace platform {
 

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
 // The bevelled panel, and the sunken edge it draws around the text views in it.
-#include "platform/panel.h"
+#include "platform/widgets/panel.h"
 
 #include <QPainter>
 
-#include "platform/colors.h"
-#include "platform/memo.h"
-#include "platform/widget_fonts.h"
+#include "platform/widgets/colors.h"
+#include "platform/widgets/memo.h"
+#include "platform/widgets/widget_fonts.h"
 
 namespace platform {
 

@@ -23,7 +23,7 @@
 // fonts of their own, the program leaves fontconfig to the system's
 // configuration: it still shows text in whatever fonts the machine has, and
 // honours what the user chose.
-#include "platform/font_configuration.h"
+#include "platform/desktop/font_configuration.h"
 
 #include <dirent.h>
 #include <fontconfig/fontconfig.h>

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // Embedded pictures.
-#include "platform/pictures.h"
+#include "platform/widgets/pictures.h"
 
 #include <QFile>
 #include <QImage>

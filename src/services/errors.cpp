@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // Input/output error codes and their messages.
-#include "platform/errors.h"
+#include "services/errors.h"
 
 #include <cerrno>
 

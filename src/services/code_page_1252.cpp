@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The characters of code page 1252.
-#include "platform/code_page_1252.h"
+#include "services/code_page_1252.h"
 
 #include <array>
 #include <cstddef>

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // Font heights of the layouts.
-#include "platform/widget_fonts.h"
+#include "platform/widgets/widget_fonts.h"
 
 #include <QWidget>
 #include <cmath>

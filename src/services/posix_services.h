@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "platform/services.h"
+#include "services/services.h"
 
 namespace platform {
 

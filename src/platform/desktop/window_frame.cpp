@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The window manager's frame, read from the X server.
-#include "platform/window_frame.h"
+#include "platform/desktop/window_frame.h"
 
 #include <xcb/xcb.h>
 

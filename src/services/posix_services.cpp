@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // Files and the clock on POSIX.
-#include "platform/posix_services.h"
+#include "services/posix_services.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -9,7 +9,7 @@
 #include <ctime>
 #include <vector>
 
-#include "platform/errors.h"
+#include "services/errors.h"
 
 namespace platform {
 

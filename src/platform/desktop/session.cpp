@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The desktop session: its bus and its runtime folder.
-#include "platform/session.h"
+#include "platform/desktop/session.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
