@@ -45,10 +45,8 @@ class Application {
 
  private:
   void Adopt(std::unique_ptr<TForm> form);
-  // SIGTERM, SIGINT and SIGHUP close the main window as "Sair" does: caught
-  // before the toolkit comes up, taken by the loop once it runs.
-  static void CatchTerminationSignals();
-  void WatchTerminationSignals();
+  // SIGTERM, SIGINT and SIGHUP close the main window as "Sair" does.
+  void TerminationSignalled();
 
   static Application* instance_;
   std::unique_ptr<QApplication> qt_;
@@ -65,10 +63,6 @@ void Guard(const std::function<void()>& handler);
 // The standard error box: caption the application title, the error's
 // message followed by ".", a stop icon and OK.
 void ShowErrorBox(const std::exception& error);
-
-// The text of the fatal error box: the error's class, the module file, the
-// code address, and the message with a full stop added when it lacks one.
-QString FatalErrorText(const std::exception& error);
 
 // Brings the application up, runs `startUp` (which creates the windows and
 // runs the loop), and ends it. Returns the exit code: 0 after a normal end,
