@@ -17,7 +17,8 @@ void CatchTerminationSignals();
 
 // Once the toolkit is up: a termination signal runs `onSignal` from the
 // message loop (several at once run it once), a child of `owner` watching
-// for them.
+// for them. Until a message loop runs, a termination signal ends the program
+// at once with exit code 0.
 void WatchTerminationSignals(QObject* owner, std::function<void()> onSignal);
 
 }  // namespace platform
