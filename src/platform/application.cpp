@@ -5,8 +5,10 @@
 #include <QApplication>
 #include <QIcon>
 #include <QStyleFactory>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <mutex>
 
 #include "platform/desktop/accessibility.h"
 #include "platform/desktop/font_configuration.h"
@@ -66,16 +68,66 @@ QIcon ProgramIcon() {
 bool startingUp = true;
 QtMessageHandler toolkitHandler = nullptr;
 
-void OnToolkitMessage(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-  if (type == QtFatalMsg && startingUp) {
-    PrintFatalError(Exception("Nenhuma tela gráfica pôde ser aberta"));
-    std::_Exit(1);
-  }
+void PassOn(QtMsgType type, const QMessageLogContext& context, const QString& message) {
   if (toolkitHandler) {
     toolkitHandler(type, context, message);
   } else {
     std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
   }
+}
+
+// The toolkit's messages while its application object comes up are held
+// back: should it find no display, the user reads the program's own words
+// alone, and not after the plugin loader's account of its search. Once it is
+// up they are passed on, but for those that `dropped` tells.
+class HeldToolkitMessages {
+ public:
+  HeldToolkitMessages() { held_ = this; }
+  ~HeldToolkitMessages() { held_ = nullptr; }
+  HeldToolkitMessages(const HeldToolkitMessages&) = delete;
+  HeldToolkitMessages& operator=(const HeldToolkitMessages&) = delete;
+
+  // Holds the message when messages are being held; returns whether it did.
+  static bool Hold(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    HeldToolkitMessages* held = held_;
+    if (!held) return false;
+    const std::lock_guard lock(held->mutex_);
+    held->messages_.push_back(
+        {type, context.file, context.line, context.function, context.category, message});
+    return true;
+  }
+
+  void PassOnAllBut(const std::function<bool(const QString&)>& dropped) {
+    held_ = nullptr;
+    const std::lock_guard lock(mutex_);
+    for (const Message& m : messages_) {
+      if (dropped(m.text)) continue;
+      const QMessageLogContext context(m.file.constData(), m.line, m.function.constData(),
+                                       m.category.constData());
+      PassOn(m.type, context, m.text);
+    }
+    messages_.clear();
+  }
+
+ private:
+  struct Message {
+    QtMsgType type;
+    QByteArray file;
+    int line;
+    QByteArray function, category;
+    QString text;
+  };
+  static inline std::atomic<HeldToolkitMessages*> held_ = nullptr;
+  std::mutex mutex_;
+  std::vector<Message> messages_;
+};
+
+void OnToolkitMessage(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+  if (type == QtFatalMsg && startingUp) {
+    PrintFatalError(Exception("Nenhuma tela gráfica pôde ser aberta"));
+    std::_Exit(1);
+  }
+  if (!HeldToolkitMessages::Hold(type, context, message)) PassOn(type, context, message);
 }
 
 }  // namespace
@@ -87,7 +139,10 @@ Application::Application(const char* programName) {
   UseOwnFontConfiguration();
   {
     const NoSessionSideEffects outsideASession;
+    HeldToolkitMessages held;
     qt_ = std::make_unique<QApplication>(argc, argv);
+    held.PassOnAllBut(
+        [&](const QString& message) { return outsideASession.CausedMessage(message); });
   }
   instance_ = this;
   WatchTerminationSignals(qt_.get(), [this] { TerminationSignalled(); });
