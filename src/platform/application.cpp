@@ -14,6 +14,7 @@
 #include "platform/desktop/font_configuration.h"
 #include "platform/desktop/session.h"
 #include "platform/desktop/termination_signals.h"
+#include "platform/desktop/window_centring.h"
 #include "platform/fatal_error.h"
 #include "platform/message_box.h"
 #include "platform/widgets/colors.h"
@@ -177,13 +178,13 @@ void Application::SetTitle(const QString& title) {
 void Application::Adopt(std::unique_ptr<TForm> form) {
   TForm* created = form.get();
   forms_.push_back(std::move(form));
-  created->Loaded();
-  created->Adopted(*this, mainForm_ == nullptr);
+  FormOwner::Adopt(*created, mainForm_ == nullptr,
+                   std::make_unique<WindowCentring>(*created, lastFrame_));
   if (!mainForm_) {
     mainForm_ = created;
     created->winId();  // the main window's system window is made now
   }
-  created->RunCreationHandler();
+  RunCreationHandler(*created);
 }
 
 int Application::Run() {

@@ -4,11 +4,14 @@
 // fatal error box for an error that escapes start-up.
 #pragma once
 
+#include <QMargins>
 #include <QString>
 #include <exception>
 #include <functional>
 #include <memory>
 #include <vector>
+
+#include "platform/widgets/form_owner.h"
 
 class QApplication;
 
@@ -16,7 +19,7 @@ namespace platform {
 
 class TForm;
 
-class Application {
+class Application final : public FormOwner {
  public:
   // `programName` is all the toolkit gets of the command line.
   explicit Application(const char* programName);
@@ -37,11 +40,11 @@ class Application {
     Adopt(std::move(form));
   }
 
-  TForm* MainForm() const { return mainForm_; }
+  TForm* MainForm() const override { return mainForm_; }
   // Shows the main window and takes messages until Terminate; returns the
   // loop's exit code.
   int Run();
-  void Terminate();
+  void Terminate() override;
 
  private:
   void Adopt(std::unique_ptr<TForm> form);
@@ -53,6 +56,8 @@ class Application {
   QString title_;
   TForm* mainForm_ = nullptr;
   bool terminated_ = false;
+  // The frame that the window manager last gave one of the forms.
+  QMargins lastFrame_;
   std::vector<std::unique_ptr<TForm>> forms_;  // in order of creation
 };
 
