@@ -7,6 +7,7 @@
 #include <QAbstractNativeEventFilter>
 #include <QMargins>
 #include <QObject>
+#include <QRect>
 #include <optional>
 
 #include "platform/widgets/form_owner.h"
@@ -33,10 +34,10 @@ class WindowCentring final : public QObject,
   // Centres the window by its outer size. Returns whether it stood there
   // already.
   bool CentreOnScreen();
-  // Whether the window manager has told the size of the window's frame,
-  // and that size.
-  bool FrameKnown() const;
-  QMargins Frame() const;
+  // The size of the window's frame, once the window manager has told one
+  // that fits the screen.
+  std::optional<QMargins> KnownFrame() const;
+  QRect Screen() const;
   // Centres the window once more when its frame has become known since its
   // first showing, until it stands where it should.
   void CentreOnFrameOnceKnown();
