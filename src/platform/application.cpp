@@ -2,30 +2,25 @@
 // The application object and its message loop.
 #include "platform/application.h"
 
-#include <cxxabi.h>
-#include <dlfcn.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <QApplication>
 #include <QIcon>
-#include <QSocketNotifier>
 #include <QStyleFactory>
-#include <cerrno>
-#include <csignal>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
-#include <typeinfo>
+#include <mutex>
 
 #include "platform/desktop/accessibility.h"
 #include "platform/desktop/font_configuration.h"
 #include "platform/desktop/session.h"
+#include "platform/desktop/termination_signals.h"
+#include "platform/desktop/window_centring.h"
+#include "platform/fatal_error.h"
 #include "platform/message_box.h"
 #include "platform/widgets/colors.h"
 #include "platform/widgets/forms.h"
 #include "platform/widgets/pictures.h"
 #include "services/errors.h"
-#include "services/posix_services.h"
 
 namespace platform {
 
@@ -34,25 +29,6 @@ Application* Application::instance_ = nullptr;
 namespace {
 
 constexpr int kCaptionLength = 63;
-
-int terminationPipe[2] = {-1, -1};
-
-// The byte only wakes the loop: when the pipe is full, one is waiting
-// already and this one is dropped, never waited for.
-void OnTerminationSignal(int) {
-  const int savedErrno = errno;
-  const char byte = 1;
-  [[maybe_unused]] auto written = ::write(terminationPipe[1], &byte, 1);
-  errno = savedErrno;
-}
-
-// A signal that the program was started with ignored stays ignored (a
-// background job ignores Ctrl+C, nohup the end of the terminal).
-void CatchUnlessIgnored(int signal, const struct sigaction& action) {
-  struct sigaction inherited {};
-  if (::sigaction(signal, nullptr, &inherited) == 0 && inherited.sa_handler == SIG_IGN) return;
-  ::sigaction(signal, &action, nullptr);
-}
 
 QPalette DesignPalette() {
   QPalette p;
@@ -87,63 +63,72 @@ QIcon ProgramIcon() {
   return icon;
 }
 
-QString ClassNameOf(const std::exception& error) {
-  if (auto* own = dynamic_cast<const Exception*>(&error))
-    return QString::fromLatin1(own->ClassName());
-  int status = 0;
-  char* name = abi::__cxa_demangle(typeid(error).name(), nullptr, nullptr, &status);
-  QString result = QString::fromLatin1(status == 0 ? name : typeid(error).name());
-  std::free(name);
-  return result;
-}
-
-// The code address relative to the start of the module that holds it.
-QString CodeAddressOf(const std::exception& error) {
-  quintptr address = 0;
-  if (auto* own = dynamic_cast<const Exception*>(&error)) {
-    Dl_info info{};
-    auto raw = reinterpret_cast<quintptr>(own->RaisedAt());
-    if (raw && ::dladdr(own->RaisedAt(), &info) && info.dli_fbase) {
-      address = raw - reinterpret_cast<quintptr>(info.dli_fbase);
-    } else {
-      address = raw;
-    }
-  }
-  return QStringLiteral("%1").arg(address, 8, 16, QChar(u'0')).toUpper();
-}
-
-QString ModuleFileName() {
-  const std::string path = ProgramPath();
-  return QString::fromLocal8Bit(path.substr(path.rfind('/') + 1));
-}
-
-void ShowFatalErrorBox(const QString& text) {
-  if (!qApp) {
-    std::fprintf(stderr, "Application Error\n%s\n", text.toLocal8Bit().constData());
-    return;
-  }
-  ShowMessageBox(QMessageBox::Critical, QStringLiteral("Application Error"), text,
-                 {QStringLiteral("OK")});
-}
-
 // A fatal message of the toolkit while it comes up means that it could not
 // open a display: the program says so in its own words and ends with code 1
 // instead of the toolkit's abort.
 bool startingUp = true;
 QtMessageHandler toolkitHandler = nullptr;
 
-void OnToolkitMessage(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-  if (type == QtFatalMsg && startingUp) {
-    Exception error("Nenhuma tela gráfica pôde ser aberta");
-    std::fprintf(stderr, "Application Error\n%s\n",
-                 FatalErrorText(error).toLocal8Bit().constData());
-    std::_Exit(1);
-  }
+void PassOn(QtMsgType type, const QMessageLogContext& context, const QString& message) {
   if (toolkitHandler) {
     toolkitHandler(type, context, message);
   } else {
     std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
   }
+}
+
+// The toolkit's messages while its application object comes up are held
+// back: should it find no display, the user reads the program's own words
+// alone, and not after the plugin loader's account of its search. Once it is
+// up they are passed on, but for those that `dropped` tells.
+class HeldToolkitMessages {
+ public:
+  HeldToolkitMessages() { held_ = this; }
+  ~HeldToolkitMessages() { held_ = nullptr; }
+  HeldToolkitMessages(const HeldToolkitMessages&) = delete;
+  HeldToolkitMessages& operator=(const HeldToolkitMessages&) = delete;
+
+  // Holds the message when messages are being held; returns whether it did.
+  static bool Hold(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    HeldToolkitMessages* held = held_;
+    if (!held) return false;
+    const std::lock_guard lock(held->mutex_);
+    held->messages_.push_back(
+        {type, context.file, context.line, context.function, context.category, message});
+    return true;
+  }
+
+  void PassOnAllBut(const std::function<bool(const QString&)>& dropped) {
+    held_ = nullptr;
+    const std::lock_guard lock(mutex_);
+    for (const Message& m : messages_) {
+      if (dropped(m.text)) continue;
+      const QMessageLogContext context(m.file.constData(), m.line, m.function.constData(),
+                                       m.category.constData());
+      PassOn(m.type, context, m.text);
+    }
+    messages_.clear();
+  }
+
+ private:
+  struct Message {
+    QtMsgType type;
+    QByteArray file;
+    int line;
+    QByteArray function, category;
+    QString text;
+  };
+  static inline std::atomic<HeldToolkitMessages*> held_ = nullptr;
+  std::mutex mutex_;
+  std::vector<Message> messages_;
+};
+
+void OnToolkitMessage(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+  if (type == QtFatalMsg && startingUp) {
+    PrintFatalError(Exception("Nenhuma tela gráfica pôde ser aberta"));
+    std::_Exit(1);
+  }
+  if (!HeldToolkitMessages::Hold(type, context, message)) PassOn(type, context, message);
 }
 
 }  // namespace
@@ -155,10 +140,13 @@ Application::Application(const char* programName) {
   UseOwnFontConfiguration();
   {
     const NoSessionSideEffects outsideASession;
+    HeldToolkitMessages held;
     qt_ = std::make_unique<QApplication>(argc, argv);
+    held.PassOnAllBut(
+        [&](const QString& message) { return outsideASession.CausedMessage(message); });
   }
   instance_ = this;
-  WatchTerminationSignals();
+  WatchTerminationSignals(qt_.get(), [this] { TerminationSignalled(); });
   QApplication::setQuitOnLastWindowClosed(false);
   QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
   // The layouts' sans serif is narrow, nearer Liberation Sans than the
@@ -190,13 +178,13 @@ void Application::SetTitle(const QString& title) {
 void Application::Adopt(std::unique_ptr<TForm> form) {
   TForm* created = form.get();
   forms_.push_back(std::move(form));
-  created->Loaded();
-  created->Adopted(*this, mainForm_ == nullptr);
+  FormOwner::Adopt(*created, mainForm_ == nullptr,
+                   std::make_unique<WindowCentring>(*created, lastFrame_));
   if (!mainForm_) {
     mainForm_ = created;
     created->winId();  // the main window's system window is made now
   }
-  created->RunCreationHandler();
+  RunCreationHandler(*created);
 }
 
 int Application::Run() {
@@ -211,37 +199,13 @@ void Application::Terminate() {
   QCoreApplication::exit(0);
 }
 
-void Application::CatchTerminationSignals() {
-  // A write to a closed pipe (stderr whose reader is gone) fails instead of
-  // ending the program.
-  ::signal(SIGPIPE, SIG_IGN);
-  if (terminationPipe[0] < 0 &&
-      ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0, terminationPipe) != 0) {
-    return;
+void Application::TerminationSignalled() {
+  // The desktop ending the program: the main window is closed as by "Sair".
+  if (mainForm_) {
+    mainForm_->Close();
+  } else {
+    Terminate();
   }
-  struct sigaction action {};
-  action.sa_handler = OnTerminationSignal;
-  sigemptyset(&action.sa_mask);
-  action.sa_flags = SA_RESTART;
-  ::sigaction(SIGTERM, &action, nullptr);
-  CatchUnlessIgnored(SIGINT, action);
-  CatchUnlessIgnored(SIGHUP, action);
-}
-
-void Application::WatchTerminationSignals() {
-  if (terminationPipe[0] < 0) return;
-  auto* notifier = new QSocketNotifier(terminationPipe[0], QSocketNotifier::Read, qt_.get());
-  QObject::connect(notifier, &QSocketNotifier::activated, qt_.get(), [this] {
-    char bytes[64];
-    while (::read(terminationPipe[0], bytes, sizeof bytes) > 0) {
-    }
-    // The desktop ending the program: the main window is closed as by "Sair".
-    if (mainForm_) {
-      mainForm_->Close();
-    } else {
-      Terminate();
-    }
-  });
 }
 
 void Guard(const std::function<void()>& handler) {
@@ -258,13 +222,6 @@ void ShowErrorBox(const std::exception& error) {
                  QString::fromLocal8Bit(error.what()) + u'.', {QStringLiteral("OK")});
 }
 
-QString FatalErrorText(const std::exception& error) {
-  QString message = QString::fromLocal8Bit(error.what());
-  if (!message.endsWith(u'.')) message += u'.';
-  return QStringLiteral("Exception %1 in module %2 at %3.\n%4")
-      .arg(ClassNameOf(error), ModuleFileName(), CodeAddressOf(error), message);
-}
-
 int RunApplication(const char* programName, const std::function<void(Application&)>& startUp) {
   toolkitHandler = qInstallMessageHandler(OnToolkitMessage);
   try {
@@ -273,13 +230,12 @@ int RunApplication(const char* programName, const std::function<void(Application
     try {
       startUp(application);
     } catch (const std::exception& error) {
-      ShowFatalErrorBox(FatalErrorText(error));
+      ShowFatalErrorBox(error);
       return 1;
     }
     return 0;
   } catch (const std::exception& error) {
-    std::fprintf(stderr, "Application Error\n%s\n",
-                 FatalErrorText(error).toLocal8Bit().constData());
+    PrintFatalError(error);
     return 1;
   }
 }

@@ -4,11 +4,14 @@
 // fatal error box for an error that escapes start-up.
 #pragma once
 
+#include <QMargins>
 #include <QString>
 #include <exception>
 #include <functional>
 #include <memory>
 #include <vector>
+
+#include "platform/widgets/form_owner.h"
 
 class QApplication;
 
@@ -16,7 +19,7 @@ namespace platform {
 
 class TForm;
 
-class Application {
+class Application final : public FormOwner {
  public:
   // `programName` is all the toolkit gets of the command line.
   explicit Application(const char* programName);
@@ -37,24 +40,24 @@ class Application {
     Adopt(std::move(form));
   }
 
-  TForm* MainForm() const { return mainForm_; }
+  TForm* MainForm() const override { return mainForm_; }
   // Shows the main window and takes messages until Terminate; returns the
   // loop's exit code.
   int Run();
-  void Terminate();
+  void Terminate() override;
 
  private:
   void Adopt(std::unique_ptr<TForm> form);
-  // SIGTERM, SIGINT and SIGHUP close the main window as "Sair" does: caught
-  // before the toolkit comes up, taken by the loop once it runs.
-  static void CatchTerminationSignals();
-  void WatchTerminationSignals();
+  // SIGTERM, SIGINT and SIGHUP close the main window as "Sair" does.
+  void TerminationSignalled();
 
   static Application* instance_;
   std::unique_ptr<QApplication> qt_;
   QString title_;
   TForm* mainForm_ = nullptr;
   bool terminated_ = false;
+  // The frame that the window manager last gave one of the forms.
+  QMargins lastFrame_;
   std::vector<std::unique_ptr<TForm>> forms_;  // in order of creation
 };
 
@@ -65,10 +68,6 @@ void Guard(const std::function<void()>& handler);
 // The standard error box: caption the application title, the error's
 // message followed by ".", a stop icon and OK.
 void ShowErrorBox(const std::exception& error);
-
-// The text of the fatal error box: the error's class, the module file, the
-// code address, and the message with a full stop added when it lacks one.
-QString FatalErrorText(const std::exception& error);
 
 // Brings the application up, runs `startUp` (which creates the windows and
 // runs the loop), and ends it. Returns the exit code: 0 after a normal end,

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # Outside a desktop session (no runtime folder, no session bus: a bare X
-# server, a remote X session, a script) the program still writes nothing and
-# leaves nothing running. With a fresh HOME and the D-Bus launcher installed,
+# server, a remote X session, a script) the program still writes nothing,
+# stderr included, and leaves nothing running. With a fresh HOME and the D-Bus launcher installed,
 # through start-up, "Outro" and the end: HOME and the program's folder keep
 # what they held, and strace, following every process the program starts,
 # sees no process started, nothing made or written anywhere (the temporary
@@ -77,6 +77,8 @@ wait "$STRACE_PID" || rc=$?  # strace ends with its program's exit code
 STRACE_PID=''
 [ "$rc" = 0 ] || fail "the program ended with exit code $rc"
 pass "s ends the program with exit code 0, and nothing it started is left running"
+[ ! -s "$E2E_DIR/stderr" ] || fail "a normal run outside a session wrote to stderr"
+pass "a normal run outside a session writes nothing to stderr"
 
 # The trace must have seen the picks, or it proves nothing.
 picks=$(grep -cE "^$program_pid +open(at)?\(.*\"[^\"]*/LUMEVAW\.TXT\"" "$trace" || true)

@@ -8,7 +8,6 @@
 #include <QKeySequence>
 #include <algorithm>
 
-#include "platform/application.h"
 #include "platform/widgets/bitbtn.h"
 #include "platform/widgets/forms.h"
 #include "platform/widgets/image.h"
@@ -143,9 +142,8 @@ class FormInterface : public ReadingOrderContainer {
   explicit FormInterface(TForm* form) : ReadingOrderContainer(form, QAccessible::Window) {}
 
   QAccessible::Role role() const override {
-    const Application* application = Application::Instance();
-    return application && application->MainForm() == widget() ? QAccessible::Window
-                                                              : QAccessible::Dialog;
+    return static_cast<const TForm*>(widget())->IsMainForm() ? QAccessible::Window
+                                                             : QAccessible::Dialog;
   }
   QString text(QAccessible::Text t) const override {
     if (t == QAccessible::Description && widget()->accessibleDescription().isEmpty()) {

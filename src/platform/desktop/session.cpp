@@ -76,4 +76,9 @@ NoSessionSideEffects::~NoSessionSideEffects() {
   }
 }
 
+bool NoSessionSideEffects::CausedMessage(const QString& toolkitMessage) const {
+  return temporaryFolderMoved_ && toolkitMessage.startsWith(QLatin1String("QStandardPaths: ")) &&
+         toolkitMessage.contains(QLatin1String("runtime"));
+}
+
 }  // namespace platform

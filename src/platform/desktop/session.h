@@ -3,6 +3,7 @@
 // does without one.
 #pragma once
 
+#include <QString>
 #include <optional>
 #include <string>
 
@@ -20,6 +21,11 @@ class NoSessionSideEffects {
   ~NoSessionSideEffects();
   NoSessionSideEffects(const NoSessionSideEffects&) = delete;
   NoSessionSideEffects& operator=(const NoSessionSideEffects&) = delete;
+
+  // Whether a message of the toolkit while it came up is one this causes:
+  // with the temporary folder moved, the toolkit says that it has no
+  // runtime folder and cannot make one there.
+  bool CausedMessage(const QString& toolkitMessage) const;
 
  private:
   bool temporaryFolderMoved_ = false;

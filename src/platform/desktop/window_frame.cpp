@@ -5,6 +5,8 @@
 #include <xcb/xcb.h>
 
 #include <QGuiApplication>
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 
 namespace platform {
@@ -16,15 +18,17 @@ xcb_connection_t* XServer() {
   return x11 ? x11->connection() : nullptr;
 }
 
+template <std::size_t N>
+xcb_atom_t Intern(xcb_connection_t* server, const char (&name)[N]) {
+  xcb_intern_atom_reply_t* reply =
+      xcb_intern_atom_reply(server, xcb_intern_atom(server, 0, N - 1, name), nullptr);
+  const xcb_atom_t interned = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+  std::free(reply);
+  return interned;
+}
+
 xcb_atom_t FrameExtentsAtom(xcb_connection_t* server) {
-  static const xcb_atom_t atom = [server] {
-    constexpr char kName[] = "_NET_FRAME_EXTENTS";
-    xcb_intern_atom_reply_t* reply =
-        xcb_intern_atom_reply(server, xcb_intern_atom(server, 0, sizeof kName - 1, kName), nullptr);
-    const xcb_atom_t interned = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
-    std::free(reply);
-    return interned;
-  }();
+  static const xcb_atom_t atom = Intern(server, "_NET_FRAME_EXTENTS");
   return atom;
 }
 
@@ -47,6 +51,35 @@ std::optional<QMargins> FrameExtents(xcb_connection_t* server, xcb_window_t wind
 }
 
 }  // namespace
+
+bool WindowManagerTellsFrames() {
+  xcb_connection_t* server = XServer();
+  const xcb_screen_t* screen =
+      server ? xcb_setup_roots_iterator(xcb_get_setup(server)).data : nullptr;
+  if (!screen) return false;
+  // The manager names what it supports in the root window's _NET_SUPPORTED.
+  constexpr std::uint32_t kMostAtoms = 4096;
+  xcb_get_property_reply_t* reply = xcb_get_property_reply(
+      server,
+      xcb_get_property(server, 0, screen->root, Intern(server, "_NET_SUPPORTED"), XCB_ATOM_ATOM, 0,
+                       kMostAtoms),
+      nullptr);
+  bool tells = false;
+  if (reply && reply->type == XCB_ATOM_ATOM && reply->format == 32) {
+    const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply));
+    const int count = xcb_get_property_value_length(reply) / 4;
+    tells = std::find(atoms, atoms + count, FrameExtentsAtom(server)) != atoms + count;
+  }
+  std::free(reply);
+  return tells;
+}
+
+bool FrameFitsScreen(const QMargins& frame, const QSize& screen) {
+  const auto sum = [](int a, int b) { return static_cast<qint64>(a) + b; };
+  return frame.left() >= 0 && frame.right() >= 0 && frame.top() >= 0 && frame.bottom() >= 0 &&
+         sum(frame.left(), frame.right()) <= screen.width() &&
+         sum(frame.top(), frame.bottom()) <= screen.height();
+}
 
 std::optional<QMargins> FrameToldIn(const QByteArray& eventType, const void* event, WId window) {
   if (eventType != "xcb_generic_event_t") return std::nullopt;

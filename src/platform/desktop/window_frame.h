@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QMargins>
+#include <QSize>
 #include <QWindow>
 #include <optional>
 
@@ -13,5 +14,15 @@ namespace platform {
 // When the native event (of Qt's native event filters) is the window
 // manager's change of the frame of `window`, that frame; else nothing.
 std::optional<QMargins> FrameToldIn(const QByteArray& eventType, const void* event, WId window);
+
+// Whether a window manager runs that tells the frames of the windows in
+// their property.
+bool WindowManagerTellsFrames();
+
+// Whether a frame can be one that a window manager put around a window on
+// a screen of `screen`: no side negative, and the frame no wider and no
+// taller than the screen. Any client may write the property, and a
+// manager may be wrong.
+bool FrameFitsScreen(const QMargins& frame, const QSize& screen);
 
 }  // namespace platform

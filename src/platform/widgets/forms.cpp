@@ -5,12 +5,8 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
-#include <QScreen>
-#include <QWindow>
 #include <algorithm>
 
-#include "platform/application.h"
-#include "platform/desktop/window_frame.h"
 #include "platform/widgets/bitbtn.h"
 #include "platform/widgets/colors.h"
 #include "platform/widgets/memo.h"
@@ -45,6 +41,8 @@ TForm::TForm(QWidget* parent) : QWidget(parent) {
   setAttribute(Qt::WA_QuitOnClose, false);
 }
 
+TForm::~TForm() = default;
+
 void TForm::setBorderStyle(TFormBorderStyle style) {
   borderStyle_ = style;
   if (style == bsDialog) {
@@ -72,9 +70,10 @@ void TForm::setFontHeight(int height) { platform::SetFontHeight(this, height); }
 QColor TForm::Color() const { return palette().color(QPalette::Window); }
 void TForm::setColor(const QColor& color) { SetPaletteColor(this, QPalette::Window, color); }
 
-void TForm::Adopted(Application& application, bool isMainForm) {
-  application_ = &application;
+void TForm::Adopted(FormOwner& owner, bool isMainForm, std::unique_ptr<FormPlacement> placement) {
+  owner_ = &owner;
   isMainForm_ = isMainForm;
+  placement_ = std::move(placement);
   // Any other form is one of the program's secondary windows, as its message
   // boxes are, and owned by no form. A dialog window without a parent
   // widget: on X11 Qt marks it transient for the program's client leader,
@@ -119,101 +118,13 @@ void TForm::RunCreationHandler() { emit Create(this); }
 void TForm::setVisible(bool visible) {
   if (visible && !placed_) {
     placed_ = true;
-    if (position_ == poScreenCenter) {
-      winId();  // a frame the platform knows before the first showing counts too
-      CentreOnScreen();
-      centreOnFrame_ = !FrameKnown();
-      if (centreOnFrame_) QCoreApplication::instance()->installNativeEventFilter(this);
-    }
+    if (position_ == poScreenCenter && placement_) placement_->CentreAtFirstShowing();
   }
   QWidget::setVisible(visible);
   if (visible && !focused_) {
     focused_ = true;
     FocusFirstControl();
   }
-}
-
-namespace {
-
-// The frame that the window manager last gave one of the program's forms.
-// A form shown before the manager has told it its own frame takes that one.
-QMargins lastFrame;
-
-}  // namespace
-
-bool TForm::FrameKnown() const {
-  if (frame_) return true;
-  const QRect frame = frameGeometry();
-  return frame != geometry() && frame.contains(geometry());
-}
-
-QMargins TForm::Frame() const {
-  if (frame_) return *frame_;
-  const QRect client = geometry(), frame = frameGeometry();
-  return QMargins(client.left() - frame.left(), client.top() - frame.top(),
-                  frame.right() - client.right(), frame.bottom() - client.bottom());
-}
-
-bool TForm::CentreOnScreen() {
-  const bool known = FrameKnown();
-  const QRect client = geometry();
-  const QMargins margins = known ? Frame() : lastFrame;
-  if (known) lastFrame = margins;
-  const QRect screen =
-      (this->screen() ? this->screen() : QApplication::primaryScreen())->geometry();
-  const QSize outer = size().grownBy(margins);
-  const QPoint corner(screen.x() + (screen.width() - outer.width()) / 2,
-                      screen.y() + (screen.height() - outer.height()) / 2);
-  // A window already in its place is left alone: a move while the manager
-  // is still framing it can go astray. Qt places a window by its frame's
-  // corner once it has taken note of the frame, and by the client area's
-  // corner before; a frame read from the manager's property may be one Qt
-  // has yet to take note of, so then the client area is placed itself.
-  const QPoint target = corner + QPoint(margins.left(), margins.top());
-  if (client.topLeft() == target) return true;
-  if (QWindow* window = windowHandle(); window && frame_) {
-    window->setPosition(target);
-  } else {
-    move(known ? corner : target);
-  }
-  return false;
-}
-
-void TForm::CentreOnFrameOnceKnown() {
-  // A few tries: a manager that keeps the window elsewhere has the last word.
-  constexpr int kMostCentrings = 4;
-  if (!centreOnFrame_ || !FrameKnown()) return;
-  if (CentreOnScreen() || ++centrings_ >= kMostCentrings) {
-    centreOnFrame_ = false;
-    QCoreApplication::instance()->removeNativeEventFilter(this);
-  }
-}
-
-bool TForm::nativeEventFilter(const QByteArray& type, void* message, qintptr*) {
-  // Qt takes note of the frame only when asked, and may have asked before
-  // the manager had framed the window: the frame is taken from the event
-  // that tells it, and the window centred with it once Qt has handled it.
-  if (auto frame = FrameToldIn(type, message, internalWinId()); frame && !frame->isNull()) {
-    frame_ = frame;
-    QMetaObject::invokeMethod(this, &TForm::CentreOnFrameOnceKnown, Qt::QueuedConnection);
-  }
-  return false;
-}
-
-bool TForm::event(QEvent* event) {
-  if (centreOnFrame_) {
-    switch (event->type()) {
-      case QEvent::WindowActivate:
-      case QEvent::Move:
-      case QEvent::Paint:
-      case QEvent::UpdateRequest:
-        CentreOnFrameOnceKnown();
-        break;
-      default:
-        break;
-    }
-  }
-  return QWidget::event(event);
 }
 
 void TForm::FocusFirstControl() {
@@ -248,13 +159,13 @@ void TForm::closeEvent(QCloseEvent* event) {
   // would come back as another window.
   event->ignore();
   if (isMainForm_) {
-    application_->Terminate();
+    if (owner_) owner_->Terminate();
     return;
   }
   // The main window takes over if this one was active.
   const bool wasActive = isActiveWindow();
   hide();
-  TForm* mainForm = application_ ? application_->MainForm() : nullptr;
+  TForm* mainForm = owner_ ? owner_->MainForm() : nullptr;
   if (wasActive && mainForm && mainForm->isVisible()) mainForm->activateWindow();
 }
 
@@ -359,5 +270,12 @@ bool TForm::eventFilter(QObject* watched, QEvent* event) {
   }
   return QWidget::eventFilter(watched, event);
 }
+
+void FormOwner::Adopt(TForm& form, bool isMainForm, std::unique_ptr<FormPlacement> placement) {
+  form.Loaded();
+  form.Adopted(*this, isMainForm, std::move(placement));
+}
+
+void FormOwner::RunCreationHandler(TForm& form) { form.RunCreationHandler(); }
 
 }  // namespace platform

@@ -4,16 +4,16 @@
 // Windows dialog (accelerators, dialog keys, the arrow keys among its controls).
 #pragma once
 
-#include <QAbstractNativeEventFilter>
 #include <QWidget>
-#include <optional>
+#include <memory>
+
+#include "platform/widgets/form_owner.h"
 
 namespace platform {
 
-class Application;
 class TBitBtn;
 
-class TForm : public QWidget, private QAbstractNativeEventFilter {
+class TForm : public QWidget {
   Q_OBJECT
   Q_PROPERTY(QString Caption READ Caption WRITE setCaption)
   Q_PROPERTY(TFormBorderStyle BorderStyle READ BorderStyle WRITE setBorderStyle)
@@ -32,6 +32,7 @@ class TForm : public QWidget, private QAbstractNativeEventFilter {
   Q_ENUM(TPosition)
 
   explicit TForm(QWidget* parent = nullptr);
+  ~TForm() override;
 
   QString Caption() const { return windowTitle(); }
   // The title bar's text, and the name a task list shows for the window.
@@ -61,6 +62,8 @@ class TForm : public QWidget, private QAbstractNativeEventFilter {
   // The close operation: the main window's close ends the program, any other
   // form is hidden.
   void Close();
+  // Whether this form is the program's main window, the first one built.
+  bool IsMainForm() const { return isMainForm_; }
 
   // The form's direct controls in tab order, tab stops or not.
   QList<QWidget*> ControlsInTabOrder(const QWidget* container) const;
@@ -74,19 +77,14 @@ class TForm : public QWidget, private QAbstractNativeEventFilter {
  protected:
   void setVisible(bool visible) override;
   void closeEvent(QCloseEvent* event) override;
-  bool event(QEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  // The application builds every form, so it alone takes these steps, each
-  // once and in this order: the after-load step once the layout is in place
-  // (the tab order, the keyboard handling of the controls), the form learns
-  // which application owns it and whether it is the main window, and then
-  // its creation handler runs.
-  friend class Application;
+  // The owner builds every form, so it alone takes these steps (FormOwner).
+  friend class FormOwner;
   void Loaded();
-  void Adopted(Application& application, bool isMainForm);
+  void Adopted(FormOwner& owner, bool isMainForm, std::unique_ptr<FormPlacement> placement);
   void RunCreationHandler();
 
   bool HandleKey(QWidget* focus, QKeyEvent* event);
@@ -94,32 +92,16 @@ class TForm : public QWidget, private QAbstractNativeEventFilter {
   bool MoveFocusAmongControls(QWidget* focus, bool forward);
   TBitBtn* DefaultButton() const;
   void FocusFirstControl();
-  // Centres the window by its outer size, frame and title bar included.
-  // Returns whether it stood there already.
-  bool CentreOnScreen();
-  // Whether the window manager has told the size of the window's frame,
-  // and that size.
-  bool FrameKnown() const;
-  QMargins Frame() const;
-  // Centres the window once more when its frame has become known since its
-  // first showing, until it stands where it should.
-  void CentreOnFrameOnceKnown();
-  // Sees the window manager's changes to the window's properties, among
-  // them the size of its frame.
-  bool nativeEventFilter(const QByteArray& type, void* message, qintptr* result) override;
   void ChainTabOrder(const QWidget* container, QWidget*& previous);
 
-  Application* application_ = nullptr;
+  FormOwner* owner_ = nullptr;
+  std::unique_ptr<FormPlacement> placement_;
   bool isMainForm_ = false;
   TFormBorderStyle borderStyle_ = bsSizeable;
   TPosition position_ = poDesigned;
   QString activeControl_;
   int modalResult_ = 0;
   bool placed_ = false;
-  bool centreOnFrame_ = false;
-  int centrings_ = 0;
-  // The frame the window manager told in the window's property, once told.
-  std::optional<QMargins> frame_;
   bool focused_ = false;
 };
 
