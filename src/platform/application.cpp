@@ -23,6 +23,7 @@
 #include "platform/message_box.h"
 #include "platform/widgets/colors.h"
 #include "platform/widgets/forms.h"
+#include "platform/widgets/memo.h"
 #include "platform/widgets/pictures.h"
 #include "services/errors.h"
 #include "services/posix_services.h"
@@ -146,6 +147,14 @@ void OnToolkitMessage(QtMsgType type, const QMessageLogContext& context, const Q
   }
 }
 
+// The form's controls told to the desktop glue: a text view's new text
+// reaches a screen reader.
+void JoinToDesktop(const TForm& form) {
+  for (TMemo* view : form.findChildren<TMemo*>()) {
+    QObject::connect(view, &QTextEdit::textChanged, view, [view] { TextViewChanged(view); });
+  }
+}
+
 }  // namespace
 
 Application::Application(const char* programName) {
@@ -172,7 +181,10 @@ Application::Application(const char* programName) {
   // by which a dock or task switcher finds the entry's name and icon.
   QGuiApplication::setDesktopFileName(QStringLiteral(LUMEVAW_APP_ID));
 #endif
-  InstallAccessibility();
+  InstallAccessibility([] {
+    const Application* application = Application::Instance();
+    return application ? application->MainForm() : nullptr;
+  });
 }
 
 Application::~Application() {
@@ -190,6 +202,7 @@ void Application::SetTitle(const QString& title) {
 void Application::Adopt(std::unique_ptr<TForm> form) {
   TForm* created = form.get();
   forms_.push_back(std::move(form));
+  JoinToDesktop(*created);
   created->Loaded();
   created->Adopted(*this, mainForm_ == nullptr);
   if (!mainForm_) {

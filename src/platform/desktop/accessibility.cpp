@@ -7,8 +7,8 @@
 #include <QAccessibleWidget>
 #include <QKeySequence>
 #include <algorithm>
+#include <utility>
 
-#include "platform/application.h"
 #include "platform/widgets/bitbtn.h"
 #include "platform/widgets/forms.h"
 #include "platform/widgets/image.h"
@@ -138,14 +138,17 @@ class ReadingOrderContainer : public QAccessibleWidget {
 // The main window is the program's frame; every other form is a dialog.
 // Each is described by the text it shows, which a reader speaks when the
 // window becomes active.
+std::function<const QWidget*()>& MainWindow() {
+  static std::function<const QWidget*()> mainWindow;
+  return mainWindow;
+}
+
 class FormInterface : public ReadingOrderContainer {
  public:
   explicit FormInterface(TForm* form) : ReadingOrderContainer(form, QAccessible::Window) {}
 
   QAccessible::Role role() const override {
-    const Application* application = Application::Instance();
-    return application && application->MainForm() == widget() ? QAccessible::Window
-                                                              : QAccessible::Dialog;
+    return MainWindow() && MainWindow()() == widget() ? QAccessible::Window : QAccessible::Dialog;
   }
   QString text(QAccessible::Text t) const override {
     if (t == QAccessible::Description && widget()->accessibleDescription().isEmpty()) {
@@ -272,7 +275,8 @@ QAccessibleInterface* PlatformInterface(const QString& className, QObject* objec
 
 }  // namespace
 
-void InstallAccessibility() {
+void InstallAccessibility(std::function<const QWidget*()> mainWindow) {
+  MainWindow() = std::move(mainWindow);
   // Again for each application object: the toolkit forgets its factories
   // and observers when one ends.
   QAccessible::installFactory(PlatformInterface);

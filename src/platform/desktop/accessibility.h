@@ -6,6 +6,8 @@
 // text view's new text to the reader while the focus stays where it is.
 #pragma once
 
+#include <functional>
+
 class QString;
 class QWidget;
 
@@ -16,16 +18,18 @@ class TMemo;
 // Installs the accessible interfaces of the platform's controls, with the
 // application object, before the first form is created. Each is a small
 // object made when first asked for; notices are made only while a screen
-// reader listens.
-void InstallAccessibility();
+// reader listens. `mainWindow` tells which form is the program's main
+// window (none before the first is created).
+void InstallAccessibility(std::function<const QWidget*()> mainWindow);
 
 // The text a form shows, in reading order: its text views and labels, one
 // a line. Button captions are not part of it.
 QString ShownText(const QWidget* form);
 
-// Called by a text view whenever its text changes: once the handler that
-// changed it has returned, a screen reader is told the view's new text if
-// its window is active (an inactive one tells it when it becomes active).
+// Joined by the application to every text view's change of text: once the
+// handler that changed it has returned, a screen reader is told the view's
+// new text if its window is active (an inactive one tells it when it
+// becomes active).
 void TextViewChanged(TMemo* view);
 
 // Tells a running screen reader `text` on behalf of `form`, without taking

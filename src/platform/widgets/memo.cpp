@@ -10,7 +10,6 @@
 #include <QTextLayout>
 #include <QWheelEvent>
 
-#include "platform/desktop/accessibility.h"
 #include "platform/widgets/colors.h"
 #include "platform/widgets/shown_text.h"
 #include "platform/widgets/widget_fonts.h"
@@ -42,7 +41,6 @@ TMemo::TMemo(QWidget* parent) : QTextEdit(parent) {
   // layout and the creation handler give it one after another cost nothing
   // until then, and the font is resolved once, at the size shown.
   document()->setPageSize(QSizeF(0, 0));
-  connect(this, &QTextEdit::textChanged, this, [this] { TextViewChanged(this); });
 }
 
 QStringList TMemo::Lines() const {
