@@ -656,20 +656,24 @@ TEST_F(ProgramTest, TheWindowIsLaidOutAsDesigned) {
       << "the text view's border";
 }
 
+// The module it names is the program's file as the program service tells it.
 TEST(FatalError, EndsStartUpWithTheApplicationErrorBoxAndCodeOne) {
   std::vector<fixtures::ShownBox> shown;
-  const int code = platform::RunApplication("LUMEVAW.EXE", [&](platform::Application&) {
-    // Lives on with the application, to answer the box that follows.
-    (new fixtures::BoxWatcher(qApp))->alsoInto = &shown;
-    throw platform::Exception("O recurso TFORM1 falta");
-  });
+  fixtures::PretendProgram program;
+  program.path = "/pasta do programa/LUMEVAW.EXE";
+  const int code =
+      platform::RunApplication("main_window_tests", program, [&](platform::Application&) {
+        // Lives on with the application, to answer the box that follows.
+        (new fixtures::BoxWatcher(qApp))->alsoInto = &shown;
+        throw platform::Exception("O recurso TFORM1 falta");
+      });
   EXPECT_EQ(code, 1);
   ASSERT_EQ(shown.size(), 1u);
   EXPECT_EQ(shown[0].title, "Application Error");
   EXPECT_EQ(shown[0].icon, QMessageBox::Critical);
   EXPECT_EQ(shown[0].buttons, QStringList{"OK"});
   static const QRegularExpression kBoxText(
-      "^Exception Exception in module main_window_tests at [0-9A-F]{8}\\.\n"
+      "^Exception Exception in module LUMEVAW\\.EXE at [0-9A-F]{8}\\.\n"
       "O recurso TFORM1 falta\\.$");
   EXPECT_TRUE(kBoxText.match(shown[0].text).hasMatch()) << shown[0].text.toStdString();
 }

@@ -26,7 +26,7 @@
 #include "platform/widgets/memo.h"
 #include "platform/widgets/pictures.h"
 #include "services/errors.h"
-#include "services/posix_services.h"
+#include "services/services.h"
 
 namespace platform {
 
@@ -113,8 +113,13 @@ QString CodeAddressOf(const std::exception& error) {
   return QStringLiteral("%1").arg(address, 8, 16, QChar(u'0')).toUpper();
 }
 
-QString ModuleFileName() {
-  const std::string path = ProgramPath();
+// The file name of the program's module, as the program service told it
+// when the application came up.
+QString moduleFileName;
+
+QString ModuleFileName() { return moduleFileName; }
+
+QString FileNameOf(const std::string& path) {
   return QString::fromLocal8Bit(path.substr(path.rfind('/') + 1));
 }
 
@@ -157,7 +162,8 @@ void JoinToDesktop(const TForm& form) {
 
 }  // namespace
 
-Application::Application(const char* programName) {
+Application::Application(const char* programName, ProgramModule& program) {
+  moduleFileName = FileNameOf(program.FileName());
   static int argc = 1;
   static char* argv[] = {const_cast<char*>(programName), nullptr};
   CatchTerminationSignals();
@@ -278,10 +284,11 @@ QString FatalErrorText(const std::exception& error) {
       .arg(ClassNameOf(error), ModuleFileName(), CodeAddressOf(error), message);
 }
 
-int RunApplication(const char* programName, const std::function<void(Application&)>& startUp) {
+int RunApplication(const char* programName, ProgramModule& program,
+                   const std::function<void(Application&)>& startUp) {
   toolkitHandler = qInstallMessageHandler(OnToolkitMessage);
   try {
-    Application application(programName);
+    Application application(programName, program);
     startingUp = false;
     try {
       startUp(application);
