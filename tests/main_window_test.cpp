@@ -12,7 +12,7 @@
 #include <QScrollBar>
 #include <QTextBlock>
 
-#include "platform/widgets/shown_text.h"
+#include "platform/widgets/cp1252_on_screen.h"
 #include "platform/widgets/widget_fonts.h"
 #include "services/errors.h"
 #include "support/program_fixture.h"
@@ -34,7 +34,9 @@ const QStringList kInitialLines = {
     "nova quantidade de versículos.",
 };
 
-QString Shown(const std::string& verseLine) { return platform::FromCp1252(DisplayText(verseLine)); }
+QString Shown(const std::string& verseLine) {
+  return platform::Cp1252OnScreen(DisplayText(verseLine));
+}
 
 // What the view holds after a verse has replaced it: the display text in the
 // first paragraph, then seven empty lines.
@@ -202,7 +204,7 @@ TEST_F(ProgramTest, ControlCharactersInAVerseNeitherBreakNorHideIt) {
   ASSERT_TRUE(font.isValid());
   for (int byte = 0; byte < 0x80; ++byte) {
     if (byte == '\t' || (byte >= 0x20 && byte < 0x7F)) continue;
-    const QString shown = platform::FromCp1252(std::string(1, static_cast<char>(byte)));
+    const QString shown = platform::Cp1252OnScreen(std::string(1, static_cast<char>(byte)));
     ASSERT_EQ(shown.size(), 1);
     EXPECT_TRUE(font.supportsCharacter(shown[0]))
         << "character " << byte << " shows as U+" << std::hex << int(shown[0].unicode())

@@ -11,7 +11,7 @@
 #include <QWheelEvent>
 
 #include "platform/widgets/colors.h"
-#include "platform/widgets/shown_text.h"
+#include "platform/widgets/cp1252_on_screen.h"
 #include "platform/widgets/widget_fonts.h"
 
 namespace platform {
@@ -159,7 +159,7 @@ void TMemo::SetLine(int line, std::string_view text) {
   QTextCursor cursor(document());
   cursor.setPosition(start);
   cursor.setPosition(start + length, QTextCursor::KeepAnchor);
-  cursor.insertText(FromCp1252(text));
+  cursor.insertText(Cp1252OnScreen(text));
 }
 
 QString TMemo::LineText(int line) {
