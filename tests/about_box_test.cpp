@@ -261,9 +261,9 @@ TEST_F(AboutBoxTest, OKKeepsTheHeavierFrameWhileTheFocusIsOnThePanel) {
   Type(AboutBox, Qt::Key_Right);
   ASSERT_EQ(QApplication::focusWidget(), AboutBox->Panel1);
   const QImage panelFocused = Grab(ok);
-  ok->setDefault_(false);
+  ok->setProperty("Default", false);
   const QImage plain = Grab(ok);
-  ok->setDefault_(true);
+  ok->setProperty("Default", true);
 
   // The frame is the outermost ring of pixels; the focus rectangle lies inside.
   const QPoint frame(0, ok->height() / 2);

@@ -31,7 +31,7 @@ QList<QWidget*> InReadingOrder(const QWidget* container) {
   return controls;
 }
 
-void CollectShownText(const QWidget* container, QStringList& lines) {
+void CollectTextInReadingOrder(const QWidget* container, QStringList& lines) {
   for (const QWidget* control : InReadingOrder(container)) {
     if (control->isHidden()) continue;
     QString text;
@@ -39,7 +39,7 @@ void CollectShownText(const QWidget* container, QStringList& lines) {
     if (auto* label = qobject_cast<const TLabel*>(control)) text = label->DisplayedText();
     text = text.simplified();
     if (!text.isEmpty()) lines << text;
-    CollectShownText(control, lines);
+    CollectTextInReadingOrder(control, lines);
   }
 }
 
@@ -152,7 +152,7 @@ class FormInterface : public ReadingOrderContainer {
   }
   QString text(QAccessible::Text t) const override {
     if (t == QAccessible::Description && widget()->accessibleDescription().isEmpty()) {
-      return ShownText(widget());
+      return TextInReadingOrder(widget());
     }
     return ReadingOrderContainer::text(t);
   }
@@ -284,9 +284,9 @@ void InstallAccessibility(std::function<const QWidget*()> mainWindow) {
   QAccessible::installActivationObserver(&Watch());
 }
 
-QString ShownText(const QWidget* form) {
+QString TextInReadingOrder(const QWidget* form) {
   QStringList lines;
-  CollectShownText(form, lines);
+  CollectTextInReadingOrder(form, lines);
   return lines.join(u'\n');
 }
 

@@ -24,7 +24,7 @@ void InstallAccessibility(std::function<const QWidget*()> mainWindow);
 
 // The text a form shows, in reading order: its text views and labels, one
 // a line. Button captions are not part of it.
-QString ShownText(const QWidget* form);
+QString TextInReadingOrder(const QWidget* form);
 
 // Joined by the application to every text view's change of text: once the
 // handler that changed it has returned, a screen reader is told the view's
