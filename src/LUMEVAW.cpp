@@ -14,7 +14,7 @@ int main(int, char** argv) {
   platform::PosixProgramModule program;
   SetVerseServices({&files, &clock, &warnings, &program});
 
-  return platform::RunApplication(argv[0], [](platform::Application& application) {
+  return platform::RunApplication(argv[0], program, [](platform::Application& application) {
     application.SetTitle(QStringLiteral("Lumeva For Windows"));
     application.CreateForm(Form1);
     application.CreateForm(AboutBox);

@@ -2,7 +2,7 @@
 // The main window's handlers.
 #include "T2_1.h"
 #include "T2_2.h"
-#include "platform/handlers.h"
+#include "platform/bind.h"
 #include "platform/widgets/widget_fonts.h"
 
 TForm1* Form1 = nullptr;

@@ -2,7 +2,7 @@
 // The About dialog's handler.
 #include "T2_2.h"
 
-#include "platform/handlers.h"
+#include "platform/bind.h"
 
 TAboutBox* AboutBox = nullptr;
 

@@ -261,9 +261,9 @@ TEST_F(AboutBoxTest, OKKeepsTheHeavierFrameWhileTheFocusIsOnThePanel) {
   Type(AboutBox, Qt::Key_Right);
   ASSERT_EQ(QApplication::focusWidget(), AboutBox->Panel1);
   const QImage panelFocused = Grab(ok);
-  ok->setDefault_(false);
+  ok->setProperty("Default", false);
   const QImage plain = Grab(ok);
-  ok->setDefault_(true);
+  ok->setProperty("Default", true);
 
   // The frame is the outermost ring of pixels; the focus rectangle lies inside.
   const QPoint frame(0, ok->height() / 2);
@@ -274,7 +274,8 @@ TEST_F(AboutBoxTest, OKKeepsTheHeavierFrameWhileTheFocusIsOnThePanel) {
 // ---- The labels' "&" ----
 
 TEST(Label, AnAmpersandMarksTheAcceleratorAndADoubleOneIsShown) {
-  platform::Application application("LUMEVAW.EXE");
+  fixtures::PretendProgram program;
+  platform::Application application("LUMEVAW.EXE", program);
   QFont font("MS Sans Serif");
   font.setBold(true);
   font.setPixelSize(11);
@@ -314,7 +315,8 @@ TEST(Label, AnAmpersandMarksTheAcceleratorAndADoubleOneIsShown) {
 }
 
 TEST(Label, TakesItsSizeWhenPolishedForItsFirstShowing) {
-  platform::Application application("LUMEVAW.EXE");
+  fixtures::PretendProgram program;
+  platform::Application application("LUMEVAW.EXE", program);
   TLabel label;
   label.setGeometry(8, 8, 5, 5);
   label.setCaption("um texto comprido");
@@ -325,7 +327,8 @@ TEST(Label, TakesItsSizeWhenPolishedForItsFirstShowing) {
 }
 
 TEST(Label, TheAcceleratorCharacterIsUnderlined) {
-  platform::Application application("LUMEVAW.EXE");
+  fixtures::PretendProgram program;
+  platform::Application application("LUMEVAW.EXE", program);
   TLabel marked, underlined;
   QFont font("MS Sans Serif");
   font.setPixelSize(11);
@@ -338,7 +341,8 @@ TEST(Label, TheAcceleratorCharacterIsUnderlined) {
 }
 
 TEST(Label, AnOpaqueLabelCoversWhatLiesUnderItATransparentOneDoesNot) {
-  platform::Application application("LUMEVAW.EXE");
+  fixtures::PretendProgram program;
+  platform::Application application("LUMEVAW.EXE", program);
   // A label over the panel's bevel: only an opaque one hides it.
   platform::TPanel panel;
   panel.resize(60, 20);
@@ -357,7 +361,8 @@ TEST(Label, AnOpaqueLabelCoversWhatLiesUnderItATransparentOneDoesNot) {
 }
 
 TEST(Label, AnAutoSizedLabelFollowsItsTextAndFontFromItsLeftEdge) {
-  platform::Application application("LUMEVAW.EXE");
+  fixtures::PretendProgram program;
+  platform::Application application("LUMEVAW.EXE", program);
   TLabel label;
   label.ensurePolished();
   label.move(24, 88);

@@ -736,10 +736,23 @@ struct Ran {
   std::string out, err;
 };
 
-Ran RunCommand(const std::vector<std::string>& args) {
+// The checker run as if its own file were `checkerFile`.
+Ran RunCommand(const std::vector<std::string>& args,
+               const std::string& checkerFile = "/usr/lib/lumevaw/lumevaw-check") {
+  fixtures::PretendProgram program;
+  program.path = checkerFile;
   std::ostringstream out, err;
-  const int code = checker::RunCommand(args, out, err);
+  const int code = checker::RunCommand(args, program, out, err);
   return {code, out.str(), err.str()};
+}
+
+TEST(Command, ChecksTheVerseFileBesideTheCheckerByDefault) {
+  fixtures::ScratchDir dir;
+  dir.Write("LUMEVAW.TXT", kGoodFile);
+  const Ran run = RunCommand({}, dir.File("lumevaw-check"));
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_NE(run.out.find("Arquivo: " + dir.File("LUMEVAW.TXT") + "\n"), std::string::npos)
+      << run.out;
 }
 
 TEST(Command, ChecksAndPrintsOneFindingALine) {

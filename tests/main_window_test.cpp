@@ -12,7 +12,7 @@
 #include <QScrollBar>
 #include <QTextBlock>
 
-#include "platform/widgets/shown_text.h"
+#include "platform/widgets/cp1252_on_screen.h"
 #include "platform/widgets/widget_fonts.h"
 #include "services/errors.h"
 #include "support/program_fixture.h"
@@ -34,7 +34,9 @@ const QStringList kInitialLines = {
     "nova quantidade de versículos.",
 };
 
-QString Shown(const std::string& verseLine) { return platform::FromCp1252(DisplayText(verseLine)); }
+QString Shown(const std::string& verseLine) {
+  return platform::Cp1252OnScreen(DisplayText(verseLine));
+}
 
 // What the view holds after a verse has replaced it: the display text in the
 // first paragraph, then seven empty lines.
@@ -202,7 +204,7 @@ TEST_F(ProgramTest, ControlCharactersInAVerseNeitherBreakNorHideIt) {
   ASSERT_TRUE(font.isValid());
   for (int byte = 0; byte < 0x80; ++byte) {
     if (byte == '\t' || (byte >= 0x20 && byte < 0x7F)) continue;
-    const QString shown = platform::FromCp1252(std::string(1, static_cast<char>(byte)));
+    const QString shown = platform::Cp1252OnScreen(std::string(1, static_cast<char>(byte)));
     ASSERT_EQ(shown.size(), 1);
     EXPECT_TRUE(font.supportsCharacter(shown[0]))
         << "character " << byte << " shows as U+" << std::hex << int(shown[0].unicode())
@@ -656,20 +658,24 @@ TEST_F(ProgramTest, TheWindowIsLaidOutAsDesigned) {
       << "the text view's border";
 }
 
+// The module it names is the program's file as the program service tells it.
 TEST(FatalError, EndsStartUpWithTheApplicationErrorBoxAndCodeOne) {
   std::vector<fixtures::ShownBox> shown;
-  const int code = platform::RunApplication("LUMEVAW.EXE", [&](platform::Application&) {
-    // Lives on with the application, to answer the box that follows.
-    (new fixtures::BoxWatcher(qApp))->alsoInto = &shown;
-    throw platform::Exception("O recurso TFORM1 falta");
-  });
+  fixtures::PretendProgram program;
+  program.path = "/pasta do programa/LUMEVAW.EXE";
+  const int code =
+      platform::RunApplication("main_window_tests", program, [&](platform::Application&) {
+        // Lives on with the application, to answer the box that follows.
+        (new fixtures::BoxWatcher(qApp))->alsoInto = &shown;
+        throw platform::Exception("O recurso TFORM1 falta");
+      });
   EXPECT_EQ(code, 1);
   ASSERT_EQ(shown.size(), 1u);
   EXPECT_EQ(shown[0].title, "Application Error");
   EXPECT_EQ(shown[0].icon, QMessageBox::Critical);
   EXPECT_EQ(shown[0].buttons, QStringList{"OK"});
   static const QRegularExpression kBoxText(
-      "^Exception Exception in module main_window_tests at [0-9A-F]{8}\\.\n"
+      "^Exception Exception in module LUMEVAW\\.EXE at [0-9A-F]{8}\\.\n"
       "O recurso TFORM1 falta\\.$");
   EXPECT_TRUE(kBoxText.match(shown[0].text).hasMatch()) << shown[0].text.toStdString();
 }

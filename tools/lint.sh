@@ -51,8 +51,11 @@ printf '%s\n' "${sources[@]}" |
   grep -E ': (warning|error):' | sort -u >"$out/tidy" || true
 report clang-tidy "$out/tidy"
 
+# The rooms' headers are reached through the include roots in the build
+# folder (the top CMakeLists.txt): those are looked at, the rest of the
+# build folder is not.
 printf '%s\n' "${sources[@]}" |
-  CLAZY_IGNORE_DIRS="^$PWD/$build/.*|.*/qt6/.*" \
+  CLAZY_IGNORE_DIRS="^$PWD/$build/(?!include_roots/).*|.*/qt6/.*" \
     xargs -P "$jobs" -n 1 clazy-standalone -p "$build" -checks="$clazy_checks" 2>&1 |
   grep -E ': (warning|error):' | sort -u >"$out/clazy" || true
 report clazy "$out/clazy"

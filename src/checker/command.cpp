@@ -130,12 +130,12 @@ bool CanWrite(const std::string& path) { return ::access(path.c_str(), W_OK) == 
 
 // How someone who may not change the verse file gets verses changed all the
 // same: as the administrator, or in a copy of the program folder of their own.
-std::string EditAdvice(const std::string& file) {
+std::string EditAdvice(const std::string& file, platform::ProgramModule& program) {
   std::string advice = "Você não pode alterar " + ShowPath(file) +
                        ". Para editá-lo como administrador:\n  sudoedit " + ShellWord(file) + "\n";
-  const std::filesystem::path program(platform::ProgramPath());
-  if (!program.empty()) {
-    const std::string folder = program.parent_path().string();
+  const std::filesystem::path self(program.FileName());
+  if (!self.empty()) {
+    const std::string folder = self.parent_path().string();
     advice +=
         "Para ter versos só seus, copie a pasta do programa e edite o LUMEVAW.TXT da cópia:\n"
         "  cp -rL " +
@@ -146,7 +146,8 @@ std::string EditAdvice(const std::string& file) {
   return advice;
 }
 
-int Check(const std::string& path, std::ostream& out, std::ostream& err) {
+int Check(const std::string& path, platform::ProgramModule& program, std::ostream& out,
+          std::ostream& err) {
   platform::PosixFileService files;
   const CheckReport report = CheckVerseFile(path, files);
   if (!report.readable && report.lines == 0) {
@@ -163,7 +164,7 @@ int Check(const std::string& path, std::ostream& out, std::ostream& err) {
   } else {
     out << Verdict(report);
   }
-  if (!real.empty() && !CanWrite(real)) out << EditAdvice(real);
+  if (!real.empty() && !CanWrite(real)) out << EditAdvice(real, program);
   return report.ExitCode();
 }
 
@@ -204,10 +205,10 @@ int Fix(const std::string& file, const std::string& copy, bool force, std::ostre
 
 }  // namespace
 
-std::string DefaultVerseFile() {
-  const std::filesystem::path program(platform::ProgramPath());
-  if (program.empty()) return "LUMEVAW.TXT";
-  return (program.parent_path() / "LUMEVAW.TXT").string();
+std::string DefaultVerseFile(platform::ProgramModule& program) {
+  const std::filesystem::path self(program.FileName());
+  if (self.empty()) return "LUMEVAW.TXT";
+  return (self.parent_path() / "LUMEVAW.TXT").string();
 }
 
 std::string FormatReport(const CheckReport& report) {
@@ -219,7 +220,8 @@ std::string FormatReport(const CheckReport& report) {
   return text;
 }
 
-int RunCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+int RunCommand(const std::vector<std::string>& args, platform::ProgramModule& program,
+               std::ostream& out, std::ostream& err) {
   const Arguments parsed = Parse(args);
   if (parsed.help) {
     out << kHelp;
@@ -235,7 +237,8 @@ int RunCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
     return 2;
   }
   if (parsed.fix) return Fix(parsed.files[0], parsed.files[1], parsed.force, out, err);
-  return Check(parsed.files.empty() ? DefaultVerseFile() : parsed.files[0], out, err);
+  return Check(parsed.files.empty() ? DefaultVerseFile(program) : parsed.files[0], program, out,
+               err);
 }
 
 }  // namespace checker

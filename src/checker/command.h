@@ -11,14 +11,16 @@
 
 namespace checker {
 
-// The verse file beside the checker: LUMEVAW.TXT in the checker's folder,
-// where it lies beside LUMEVAW.EXE.
-std::string DefaultVerseFile();
+// The verse file beside the checker: LUMEVAW.TXT in the folder of the
+// checker's own file, where it lies beside LUMEVAW.EXE.
+std::string DefaultVerseFile(platform::ProgramModule& program);
 
 // The report as the command prints it, one finding a line.
 std::string FormatReport(const CheckReport& report);
 
-// args without the program's name. Returns the exit code.
-int RunCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+// args without the program's name; `program` is the running checker's own
+// file. Returns the exit code.
+int RunCommand(const std::vector<std::string>& args, platform::ProgramModule& program,
+               std::ostream& out, std::ostream& err);
 
 }  // namespace checker

@@ -6,10 +6,12 @@
 #include <new>
 
 #include "checker/command.h"
+#include "services/posix_services.h"
 
 int main(int argc, char** argv) {
   try {
-    return checker::RunCommand(std::vector<std::string>(argv + 1, argv + argc), std::cout,
+    platform::PosixProgramModule program;
+    return checker::RunCommand(std::vector<std::string>(argv + 1, argv + argc), program, std::cout,
                                std::cerr);
   } catch (const std::bad_alloc&) {
     std::cerr << "lumevaw-check: memória insuficiente\n";

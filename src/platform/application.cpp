@@ -19,8 +19,10 @@
 #include "platform/message_box.h"
 #include "platform/widgets/colors.h"
 #include "platform/widgets/forms.h"
+#include "platform/widgets/memo.h"
 #include "platform/widgets/pictures.h"
 #include "services/errors.h"
+#include "services/services.h"
 
 namespace platform {
 
@@ -131,9 +133,18 @@ void OnToolkitMessage(QtMsgType type, const QMessageLogContext& context, const Q
   if (!HeldToolkitMessages::Hold(type, context, message)) PassOn(type, context, message);
 }
 
+// The form's controls told to the desktop glue: a text view's new text
+// reaches a screen reader.
+void JoinToDesktop(const TForm& form) {
+  for (TMemo* view : form.findChildren<TMemo*>()) {
+    QObject::connect(view, &QTextEdit::textChanged, view, [view] { TextViewChanged(view); });
+  }
+}
+
 }  // namespace
 
-Application::Application(const char* programName) {
+Application::Application(const char* programName, ProgramModule& program) {
+  NameModule(program.FileName());
   static int argc = 1;
   static char* argv[] = {const_cast<char*>(programName), nullptr};
   CatchTerminationSignals();
@@ -178,6 +189,7 @@ void Application::SetTitle(const QString& title) {
 void Application::Adopt(std::unique_ptr<TForm> form) {
   TForm* created = form.get();
   forms_.push_back(std::move(form));
+  JoinToDesktop(*created);
   FormOwner::Adopt(*created, mainForm_ == nullptr,
                    std::make_unique<WindowCentring>(*created, lastFrame_));
   if (!mainForm_) {
@@ -222,10 +234,11 @@ void ShowErrorBox(const std::exception& error) {
                  QString::fromLocal8Bit(error.what()) + u'.', {QStringLiteral("OK")});
 }
 
-int RunApplication(const char* programName, const std::function<void(Application&)>& startUp) {
+int RunApplication(const char* programName, ProgramModule& program,
+                   const std::function<void(Application&)>& startUp) {
   toolkitHandler = qInstallMessageHandler(OnToolkitMessage);
   try {
-    Application application(programName);
+    Application application(programName, program);
     startingUp = false;
     try {
       startUp(application);

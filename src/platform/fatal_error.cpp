@@ -13,7 +13,6 @@
 
 #include "platform/message_box.h"
 #include "services/errors.h"
-#include "services/posix_services.h"
 
 namespace platform {
 
@@ -48,10 +47,17 @@ constexpr char kCaption[] = "Application Error";
 
 }  // namespace
 
-QString ModuleFileName() {
-  const std::string path = ProgramPath();
-  return QString::fromLocal8Bit(path.substr(path.rfind('/') + 1));
+namespace {
+// The program's file name, as the program service told it when the
+// application came up.
+QString moduleFileName;
+}  // namespace
+
+void NameModule(const std::string& path) {
+  moduleFileName = QString::fromLocal8Bit(path.substr(path.rfind('/') + 1));
 }
+
+QString ModuleFileName() { return moduleFileName; }
 
 QString FatalErrorText(const std::exception& error) {
   QString message = QString::fromLocal8Bit(error.what());

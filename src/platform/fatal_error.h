@@ -5,11 +5,14 @@
 
 #include <QString>
 #include <exception>
+#include <string>
 
 namespace platform {
 
 // The program's file name, without its folder: the module that the fatal
-// error box names, and the application's name to the desktop.
+// error box names, and the application's name to the desktop. The
+// application names it from the program service's path as it comes up.
+void NameModule(const std::string& path);
 QString ModuleFileName();
 
 // The text of the fatal error box: the error's class, the module file, the

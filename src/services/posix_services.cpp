@@ -105,10 +105,10 @@ TimeOfDay SystemClock::Now() {
           static_cast<unsigned>(now.tv_nsec / 10'000'000)};
 }
 
-std::string ProgramPath(SystemCalls& system) {
+std::string PosixProgramModule::FileName() {
   std::vector<char> buffer(256);
   for (;;) {
-    ssize_t n = system.ReadLink("/proc/self/exe", buffer.data(), buffer.size());
+    ssize_t n = system_.ReadLink("/proc/self/exe", buffer.data(), buffer.size());
     if (n < 0) return {};
     if (static_cast<std::size_t>(n) < buffer.size()) return std::string(buffer.data(), n);
     buffer.resize(buffer.size() * 2);

@@ -50,14 +50,13 @@ class SystemClock final : public Clock {
   TimeOfDay Now() override;
 };
 
-// The full path of the running program's file, as the system gives it
-// (/proc/self/exe), bytes as they are; empty when the system does not tell.
-std::string ProgramPath(SystemCalls& system = TheSystem());
-
+// The running program's file as the system gives it (/proc/self/exe),
+// bytes as they are; empty when the system does not tell. The program, the
+// application object and the checker all learn their path from this service.
 class PosixProgramModule final : public ProgramModule {
  public:
   explicit PosixProgramModule(SystemCalls& system = TheSystem()) : system_(system) {}
-  std::string FileName() override { return ProgramPath(system_); }
+  std::string FileName() override;
 
  private:
   SystemCalls& system_;

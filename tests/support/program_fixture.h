@@ -72,18 +72,12 @@ class BoxWatcher : public QObject {
   }
 };
 
-class PretendProgram final : public platform::ProgramModule {
- public:
-  std::string path;
-  std::string FileName() override { return path; }
-};
-
 class ProgramTest : public testing::Test {
  protected:
   void SetUp() override {
     program.path = dir.File("LUMEVAW.EXE");
     SetVerseServices({&files, &clock, &warnings, &program});
-    application = std::make_unique<platform::Application>("LUMEVAW.EXE");
+    application = std::make_unique<platform::Application>("LUMEVAW.EXE", program);
     watcher = std::make_unique<BoxWatcher>();
   }
   void TearDown() override {

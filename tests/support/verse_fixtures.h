@@ -55,6 +55,13 @@ class RecordingWarnings final : public platform::WarningBox {
   }
 };
 
+// A program whose file is where the test says.
+class PretendProgram final : public platform::ProgramModule {
+ public:
+  std::string path;
+  std::string FileName() override { return path; }
+};
+
 // The real files, with a read or a close refused on request.
 class FaultyFiles final : public platform::FileService {
  public:

@@ -7,6 +7,7 @@
 #include <QAccessibleWidget>
 #include <QKeySequence>
 #include <algorithm>
+#include <utility>
 
 #include "platform/widgets/bitbtn.h"
 #include "platform/widgets/forms.h"
@@ -30,7 +31,7 @@ QList<QWidget*> InReadingOrder(const QWidget* container) {
   return controls;
 }
 
-void CollectShownText(const QWidget* container, QStringList& lines) {
+void CollectTextInReadingOrder(const QWidget* container, QStringList& lines) {
   for (const QWidget* control : InReadingOrder(container)) {
     if (control->isHidden()) continue;
     QString text;
@@ -38,7 +39,7 @@ void CollectShownText(const QWidget* container, QStringList& lines) {
     if (auto* label = qobject_cast<const TLabel*>(control)) text = label->DisplayedText();
     text = text.simplified();
     if (!text.isEmpty()) lines << text;
-    CollectShownText(control, lines);
+    CollectTextInReadingOrder(control, lines);
   }
 }
 
@@ -137,6 +138,7 @@ class ReadingOrderContainer : public QAccessibleWidget {
 // The main window is the program's frame; every other form is a dialog.
 // Each is described by the text it shows, which a reader speaks when the
 // window becomes active.
+
 class FormInterface : public ReadingOrderContainer {
  public:
   explicit FormInterface(TForm* form) : ReadingOrderContainer(form, QAccessible::Window) {}
@@ -147,7 +149,7 @@ class FormInterface : public ReadingOrderContainer {
   }
   QString text(QAccessible::Text t) const override {
     if (t == QAccessible::Description && widget()->accessibleDescription().isEmpty()) {
-      return ShownText(widget());
+      return TextInReadingOrder(widget());
     }
     return ReadingOrderContainer::text(t);
   }
@@ -278,9 +280,9 @@ void InstallAccessibility() {
   QAccessible::installActivationObserver(&Watch());
 }
 
-QString ShownText(const QWidget* form) {
+QString TextInReadingOrder(const QWidget* form) {
   QStringList lines;
-  CollectShownText(form, lines);
+  CollectTextInReadingOrder(form, lines);
   return lines.join(u'\n');
 }
 

@@ -21,11 +21,12 @@ void InstallAccessibility();
 
 // The text a form shows, in reading order: its text views and labels, one
 // a line. Button captions are not part of it.
-QString ShownText(const QWidget* form);
+QString TextInReadingOrder(const QWidget* form);
 
-// Called by a text view whenever its text changes: once the handler that
-// changed it has returned, a screen reader is told the view's new text if
-// its window is active (an inactive one tells it when it becomes active).
+// Joined by the application to every text view's change of text: once the
+// handler that changed it has returned, a screen reader is told the view's
+// new text if its window is active (an inactive one tells it when it
+// becomes active).
 void TextViewChanged(TMemo* view);
 
 // Tells a running screen reader `text` on behalf of `form`, without taking

@@ -19,9 +19,9 @@ class TBitBtn : public QPushButton {
   Q_PROPERTY(int Margin READ Margin WRITE setMargin)
   Q_PROPERTY(int Spacing READ Spacing WRITE setSpacing)
   Q_PROPERTY(int ModalResult READ ModalResult WRITE setModalResult)
-  Q_PROPERTY(bool Default READ Default WRITE setDefault_)
+  Q_PROPERTY(bool Default MEMBER default_ READ Default)
   Q_PROPERTY(bool Cancel READ Cancel WRITE setCancel)
-  Q_PROPERTY(int TabOrder READ TabOrder WRITE setTabOrderIndex)
+  Q_PROPERTY(int TabOrder MEMBER tabOrder_)  // the form reads it by name
   Q_PROPERTY(int FontHeight READ FontHeight WRITE setFontHeight)
   Q_PROPERTY(QColor FontColor READ FontColor WRITE setFontColor)
 
@@ -57,11 +57,8 @@ class TBitBtn : public QPushButton {
   int ModalResult() const { return modalResult_; }
   void setModalResult(int result) { modalResult_ = result; }
   bool Default() const { return default_; }
-  void setDefault_(bool isDefault) { default_ = isDefault; }
   bool Cancel() const { return cancel_; }
   void setCancel(bool isCancel) { cancel_ = isCancel; }
-  int TabOrder() const { return tabOrder_; }
-  void setTabOrderIndex(int order) { tabOrder_ = order; }
   int FontHeight() const;
   void setFontHeight(int height);
   QColor FontColor() const;

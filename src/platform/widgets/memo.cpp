@@ -10,9 +10,8 @@
 #include <QTextLayout>
 #include <QWheelEvent>
 
-#include "platform/desktop/accessibility.h"
 #include "platform/widgets/colors.h"
-#include "platform/widgets/shown_text.h"
+#include "platform/widgets/cp1252_on_screen.h"
 #include "platform/widgets/widget_fonts.h"
 
 namespace platform {
@@ -42,7 +41,6 @@ TMemo::TMemo(QWidget* parent) : QTextEdit(parent) {
   // layout and the creation handler give it one after another cost nothing
   // until then, and the font is resolved once, at the size shown.
   document()->setPageSize(QSizeF(0, 0));
-  connect(this, &QTextEdit::textChanged, this, [this] { TextViewChanged(this); });
 }
 
 QStringList TMemo::Lines() const {
@@ -161,7 +159,7 @@ void TMemo::SetLine(int line, std::string_view text) {
   QTextCursor cursor(document());
   cursor.setPosition(start);
   cursor.setPosition(start + length, QTextCursor::KeepAnchor);
-  cursor.insertText(FromCp1252(text));
+  cursor.insertText(Cp1252OnScreen(text));
 }
 
 QString TMemo::LineText(int line) {

@@ -13,7 +13,7 @@ class TMemo : public QTextEdit {
   Q_PROPERTY(QStringList Lines READ Lines WRITE setLines)
   Q_PROPERTY(bool ReadOnly READ isReadOnly WRITE setReadOnly)
   Q_PROPERTY(bool TabStop READ TabStop WRITE setTabStop)
-  Q_PROPERTY(int TabOrder READ TabOrder WRITE setTabOrderIndex)
+  Q_PROPERTY(int TabOrder MEMBER tabOrder_)  // the form reads it by name
   Q_PROPERTY(int FontHeight READ FontHeight WRITE setFontHeight)
   Q_PROPERTY(QColor FontColor READ FontColor WRITE setFontColor)
   Q_PROPERTY(QColor Color READ Color WRITE setColor)
@@ -26,8 +26,6 @@ class TMemo : public QTextEdit {
   void setLines(const QStringList& lines);
   bool TabStop() const { return focusPolicy() & Qt::TabFocus; }
   void setTabStop(bool stop) { setFocusPolicy(stop ? Qt::StrongFocus : Qt::ClickFocus); }
-  int TabOrder() const { return tabOrder_; }
-  void setTabOrderIndex(int order) { tabOrder_ = order; }
   int FontHeight() const;
   void setFontHeight(int height);
   QColor FontColor() const;

@@ -12,7 +12,7 @@ class TPanel : public QWidget {
   Q_PROPERTY(TPanelBevel BevelInner READ BevelInner WRITE setBevelInner)
   Q_PROPERTY(int BevelWidth READ BevelWidth WRITE setBevelWidth)
   Q_PROPERTY(QColor Color READ Color WRITE setColor)
-  Q_PROPERTY(int TabOrder READ TabOrder WRITE setTabOrderIndex)
+  Q_PROPERTY(int TabOrder MEMBER tabOrder_)  // the form reads it by name
 
  public:
   enum TPanelBevel { bvNone, bvLowered, bvRaised };
@@ -37,8 +37,6 @@ class TPanel : public QWidget {
   }
   QColor Color() const;
   void setColor(const QColor& color);
-  int TabOrder() const { return tabOrder_; }
-  void setTabOrderIndex(int order) { tabOrder_ = order; }
 
  protected:
   void paintEvent(QPaintEvent* event) override;

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // Code page 1252 bytes as the text a control shows.
-#include "platform/widgets/shown_text.h"
+#include "platform/widgets/cp1252_on_screen.h"
 
 #include "services/code_page_1252.h"
 
@@ -22,7 +22,7 @@ char16_t Character(unsigned char byte) {
 
 }  // namespace
 
-QString FromCp1252(std::string_view bytes) {
+QString Cp1252OnScreen(std::string_view bytes) {
   QString text;
   text.reserve(static_cast<qsizetype>(bytes.size()));
   for (char byte : bytes) text.append(QChar(Character(static_cast<unsigned char>(byte))));

@@ -11,6 +11,6 @@ namespace platform {
 // stray line feed or character 0 neither breaks the paragraph nor hides the
 // text behind it; the five bytes that code page 1252 leaves undefined are
 // shown as the replacement character.
-QString FromCp1252(std::string_view bytes);
+QString Cp1252OnScreen(std::string_view bytes);
 
 }  // namespace platform
