@@ -4,11 +4,15 @@
 // line, and one run of the real binary.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <random>
@@ -681,7 +685,7 @@ TEST_F(FixedCopy, LeavesNothingBehindWhenItCannotWrite) {
   } cases[] = {{dir.File("no-such-folder/OUT.TXT"), false},
                {"/proc/lumevaw-check-out.txt", false},
                {"/proc/self/no-such-folder/OUT.TXT", true},
-               {dir.File("folder"), true}};  // the rename fails: a folder is in the way
+               {dir.File("folder"), true}};  // a folder is in the way
   for (auto& c : cases) {
     const auto outcome = Fix(path, c.out, c.force);
     EXPECT_EQ(outcome.exitCode, 2) << c.out;
@@ -690,6 +694,66 @@ TEST_F(FixedCopy, LeavesNothingBehindWhenItCannotWrite) {
   EXPECT_EQ(EntriesOf(dir.File("")), (std::vector<std::string>{"LUMEVAW.TXT", "folder"}));
   EXPECT_EQ(EntriesOf(dir.File("folder")), std::vector<std::string>{"inside"});
   EXPECT_FALSE(std::filesystem::exists("/proc/lumevaw-check-out.txt"));
+}
+
+// What stands in COPY's place and is no regular file is never replaced, not
+// even with --force: a FIFO, a socket, a device, a folder, a link (the fix
+// writes no file through a link: /dev/stdout is one). Each stays as it was,
+// and no temporary file is left. /dev/null and /dev/stdout themselves are
+// tried only once the same kinds in the scratch folder have been refused.
+TEST_F(FixedCopy, NeverReplacesWhatIsNoRegularFile) {
+  const std::string path = dir.Write("LUMEVAW.TXT", Lines({"9", kGenesis}));
+  const auto refused = [&](const std::string& out, const std::string& kind) {
+    struct stat before {};
+    ASSERT_EQ(::lstat(out.c_str(), &before), 0) << out;
+    for (bool force : {false, true}) {
+      SCOPED_TRACE(out + (force ? " --force" : ""));
+      const auto outcome = Fix(path, out, force);
+      EXPECT_EQ(outcome.exitCode, 2);
+      EXPECT_NE(outcome.error.find("não foi possível escrever a cópia: " + kind), std::string::npos)
+          << outcome.error;
+      EXPECT_NE(outcome.error.find("não um arquivo comum"), std::string::npos) << outcome.error;
+      struct stat after {};
+      ASSERT_EQ(::lstat(out.c_str(), &after), 0);
+      EXPECT_EQ(after.st_mode, before.st_mode);
+      EXPECT_EQ(after.st_ino, before.st_ino);
+      EXPECT_EQ(after.st_rdev, before.st_rdev);
+    }
+  };
+
+  const std::string target = dir.Write("target.txt", "old");
+  ASSERT_EQ(::mkfifo(dir.File("fifo").c_str(), 0600), 0);
+  const int listener = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::strncpy(address.sun_path, dir.File("socket").c_str(), sizeof address.sun_path - 1);
+  ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  ASSERT_EQ(::mknod(dir.File("null").c_str(), S_IFCHR | 0666, ::makedev(1, 3)), 0)
+      << "the tests run as root";
+  std::filesystem::create_directory(dir.File("folder"));
+  std::filesystem::create_symlink(target, dir.File("link"));
+  std::filesystem::create_symlink(dir.File("fifo"), dir.File("link-to-fifo"));
+  std::filesystem::create_symlink(dir.File("nothing"), dir.File("dangling"));
+  const std::vector<std::string> entries = EntriesOf(dir.File(""));
+  refused(dir.File("fifo"), "é um FIFO");
+  refused(dir.File("socket"), "é um socket");
+  refused(dir.File("null"), "é um dispositivo");
+  refused(dir.File("folder"), "é uma pasta");
+  refused(dir.File("link"), "é um link para " + target);
+  refused(dir.File("link-to-fifo"), "é um link para " + dir.File("fifo"));
+  refused(dir.File("dangling"), "é um link para " + dir.File("nothing"));
+  ::close(listener);
+  EXPECT_EQ(ReadBytes(target), "old");
+  EXPECT_EQ(EntriesOf(dir.File("")), entries);
+  EXPECT_TRUE(EntriesOf(dir.File("folder")).empty());
+
+  ASSERT_FALSE(HasFailure()) << "/dev/null and /dev/stdout are not tried";
+  refused("/dev/null", "é um dispositivo");
+  refused("/dev/stdout", "é um link para");
+  struct stat null {};
+  ASSERT_EQ(::stat("/dev/null", &null), 0);
+  EXPECT_TRUE(S_ISCHR(null.st_mode));
+  EXPECT_EQ(null.st_rdev, ::makedev(1, 3));
 }
 
 TEST_F(FixedCopy, SaysWhenTheFileCannotBeRead) {

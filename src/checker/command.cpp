@@ -33,7 +33,9 @@ Opções:
   --fix      escreve em CÓPIA uma cópia corrigida de ARQUIVO, que não é
              tocado: UTF-8 convertido para o código 1252, fins de linha CR LF,
              marca BOM removida, contagem igual ao número de versos
-  --force    com --fix, escreve por cima de uma CÓPIA que já existe
+  --force    com --fix, escreve por cima de uma CÓPIA que já existe; só um
+             arquivo comum é substituído, nunca uma pasta, um dispositivo,
+             um FIFO, um socket ou um link
   --help     mostra esta ajuda
   --version  mostra a versão
 

@@ -16,17 +16,21 @@ namespace {
 // stat() never opens the file, so it cannot block on a FIFO.
 std::string KindOfFile(const std::string& path) {
   struct stat info {};
-  if (::stat(path.c_str(), &info) != 0) return {};
+  if (::stat(path.c_str(), &info) != 0 || S_ISREG(info.st_mode)) return {};
   if (S_ISDIR(info.st_mode)) return "é uma pasta, não um arquivo";
-  if (S_ISFIFO(info.st_mode)) return "é um FIFO (pipe), não um arquivo comum";
-  if (S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode))
-    return "é um dispositivo, não um arquivo comum";
-  if (S_ISSOCK(info.st_mode)) return "é um socket, não um arquivo comum";
-  if (!S_ISREG(info.st_mode)) return "não é um arquivo comum";
-  return {};
+  return "é " + KindOf(info.st_mode) + ", não um arquivo comum";
 }
 
 }  // namespace
+
+std::string KindOf(mode_t mode) {
+  if (S_ISDIR(mode)) return "uma pasta";
+  if (S_ISFIFO(mode)) return "um FIFO (pipe)";
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return "um dispositivo";
+  if (S_ISSOCK(mode)) return "um socket";
+  if (S_ISLNK(mode)) return "um link";
+  return "um arquivo especial";
+}
 
 std::string DescribeOpenFailure(const std::string& path, int dosCode) {
   if (std::string kind = KindOfFile(path); !kind.empty()) return kind;

@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <filesystem>
 
+#include "checker/cp1252_text.h"
 #include "checker/file_errors.h"
 
 namespace checker {
@@ -54,6 +55,43 @@ int LinkWithoutReplacing(const std::string& temporary, const std::string& path) 
   return 0;
 }
 
+// Why the copy may not take the place of what stands at path, or nothing
+// when path names no file or a regular file. A link is neither followed nor
+// replaced: /dev/stdout is one.
+std::string InTheWay(const std::string& path) {
+  struct stat info {};
+  if (::lstat(path.c_str(), &info) != 0 || S_ISREG(info.st_mode)) return {};
+  if (!S_ISLNK(info.st_mode)) return "é " + KindOf(info.st_mode) + ", não um arquivo comum";
+  std::error_code error;
+  const std::string target = std::filesystem::read_symlink(path, error).string();
+  return "é um link para " + ShowPath(target) +
+         ", não um arquivo comum; um link não é seguido nem substituído: dê o nome do arquivo "
+         "a escrever";
+}
+
+// Renames the temporary file over the regular file at path, and never over
+// anything else: the two trade places at once, and should what stood at
+// path prove no regular file, they trade back. Where the file system cannot
+// trade, path is looked at once more just before the rename.
+int ReplaceRegularFile(const std::string& temporary, const std::string& path,
+                       std::string& inTheWay) {
+  if (::renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, path.c_str(), RENAME_EXCHANGE) == 0) {
+    struct stat old {};
+    if (::lstat(temporary.c_str(), &old) == 0 && S_ISREG(old.st_mode)) {
+      ::unlink(temporary.c_str());
+      return 0;
+    }
+    ::renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, path.c_str(), RENAME_EXCHANGE);
+    inTheWay = InTheWay(path);
+    return EEXIST;
+  }
+  if (errno == ENOENT) return LinkWithoutReplacing(temporary, path);  // it went away
+  if (errno != EINVAL && errno != ENOSYS) return errno;
+  inTheWay = InTheWay(path);
+  if (!inTheWay.empty()) return EEXIST;
+  return ::rename(temporary.c_str(), path.c_str()) == 0 ? 0 : errno;
+}
+
 WriteResult Failed(const std::string& what, int error) {
   return {WriteResult::Outcome::kFailed, what + ": " + DescribeErrno(error)};
 }
@@ -61,6 +99,9 @@ WriteResult Failed(const std::string& what, int error) {
 }  // namespace
 
 WriteResult WriteNewFile(const std::string& path, std::string_view bytes, bool replace) {
+  if (std::string kind = InTheWay(path); !kind.empty()) {
+    return {WriteResult::Outcome::kFailed, kind};
+  }
   std::string temporary = TemporaryPattern(path);
   const int fd = ::mkstemp(temporary.data());
   if (fd < 0) return Failed("não foi possível criar o arquivo temporário ao lado dele", errno);
@@ -74,10 +115,12 @@ WriteResult WriteNewFile(const std::string& path, std::string_view bytes, bool r
     return Failed("a escrita falhou", error);
   }
 
-  error = replace ? (::rename(temporary.c_str(), path.c_str()) == 0 ? 0 : errno)
+  std::string inTheWay;
+  error = replace ? ReplaceRegularFile(temporary, path, inTheWay)
                   : LinkWithoutReplacing(temporary, path);
   if (error != 0) {
     ::unlink(temporary.c_str());
+    if (!inTheWay.empty()) return {WriteResult::Outcome::kFailed, inTheWay};
     if (error == EEXIST) return {WriteResult::Outcome::kExists, DescribeErrno(error)};
     return Failed("não foi possível dar o nome ao arquivo", error);
   }
