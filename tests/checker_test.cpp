@@ -665,6 +665,32 @@ TEST_F(FixedCopy, ReplacesAnExistingCopyOnlyWhenAsked) {
   EXPECT_EQ(EntriesOf(dir.File("")), (std::vector<std::string>{"LUMEVAW.TXT", "OUT.TXT"}));
 }
 
+// The copy written over an old one keeps the old one's permissions and (the
+// tests run as root) its owner and group: a private file stays private. A
+// set-id bit is not carried over.
+TEST_F(FixedCopy, KeepsTheModeAndOwnerOfTheCopyItReplaces) {
+  const std::string path = dir.Write("LUMEVAW.TXT", Lines({"9", kGenesis}));
+  const std::string out = dir.File("OUT.TXT");
+  struct {
+    mode_t before, after;
+  } cases[] = {{0600, 0600}, {0640, 0640}, {0604, 0604}, {0444, 0444}, {04755, 0755}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.before));
+    dir.Write("OUT.TXT", "old");
+    ASSERT_EQ(::chown(out.c_str(), 4242, 4343), 0) << "the tests run as root";
+    ASSERT_EQ(::chmod(out.c_str(), c.before), 0);
+    const auto outcome = Fix(path, out, true);
+    ASSERT_EQ(outcome.exitCode, 0) << outcome.error;
+    EXPECT_EQ(ReadBytes(out), Lines({"1", kGenesis}));
+    struct stat info {};
+    ASSERT_EQ(::stat(out.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, c.after);
+    EXPECT_EQ(info.st_uid, 4242u);
+    EXPECT_EQ(info.st_gid, 4343u);
+  }
+  EXPECT_EQ(EntriesOf(dir.File("")), (std::vector<std::string>{"LUMEVAW.TXT", "OUT.TXT"}));
+}
+
 TEST_F(FixedCopy, NeverWritesOverTheFileItself) {
   const std::string path = dir.Write("LUMEVAW.TXT", Lines({"9", kGenesis}));
   ASSERT_EQ(::link(path.c_str(), dir.File("LINK.TXT").c_str()), 0);

@@ -43,6 +43,24 @@ mode_t NewFileMode() {
   return 0666 & ~mask;
 }
 
+// Gives the temporary file the permissions of the regular file it is to
+// replace, and that file's owner and group as far as the caller may give
+// them (root may; anyone may give a group of their own): a private file
+// stays private. A set-id bit is not carried over. A new file gets 0666
+// less the umask.
+int TakeOver(int fd, const std::string& path, bool replace) {
+  struct stat old {};
+  if (!replace || ::lstat(path.c_str(), &old) != 0 || !S_ISREG(old.st_mode)) {
+    return ::fchmod(fd, NewFileMode()) == 0 ? 0 : errno;
+  }
+  // Where the owner cannot be kept, the copy is the caller's own, with the
+  // old permissions still.
+  if (::fchown(fd, old.st_uid, old.st_gid) != 0) {
+    (void)::fchown(fd, static_cast<uid_t>(-1), old.st_gid);
+  }
+  return ::fchmod(fd, old.st_mode & 0777) == 0 ? 0 : errno;
+}
+
 // Gives the temporary file its name, without replacing what is there.
 int LinkWithoutReplacing(const std::string& temporary, const std::string& path) {
   if (::renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE) == 0) {
@@ -107,7 +125,7 @@ WriteResult WriteNewFile(const std::string& path, std::string_view bytes, bool r
   if (fd < 0) return Failed("não foi possível criar o arquivo temporário ao lado dele", errno);
 
   int error = WriteAll(fd, bytes);
-  if (error == 0 && ::fchmod(fd, NewFileMode()) != 0) error = errno;
+  if (error == 0) error = TakeOver(fd, path, replace);
   if (error == 0 && ::fsync(fd) != 0) error = errno;
   if (::close(fd) != 0 && error == 0 && errno != EINTR) error = errno;
   if (error != 0) {
