@@ -12,6 +12,7 @@
 
 #include "checker/cp1252_text.h"
 #include "checker/file_errors.h"
+#include "checker/signal_cleanup.h"
 
 namespace checker {
 
@@ -120,24 +121,38 @@ WriteResult WriteNewFile(const std::string& path, std::string_view bytes, bool r
   if (std::string kind = InTheWay(path); !kind.empty()) {
     return {WriteResult::Outcome::kFailed, kind};
   }
+  // Killed halfway, the checker leaves no temporary file of the copy's size.
+  SignalCleanup cleanup;
   std::string temporary = TemporaryPattern(path);
-  const int fd = ::mkstemp(temporary.data());
-  if (fd < 0) return Failed("não foi possível criar o arquivo temporário ao lado dele", errno);
+  int fd = -1, error = 0;
+  {
+    const SignalCleanup::Held held;
+    fd = ::mkstemp(temporary.data());
+    error = errno;
+    if (fd >= 0) cleanup.Remove(temporary);
+  }
+  if (fd < 0) return Failed("não foi possível criar o arquivo temporário ao lado dele", error);
 
-  int error = WriteAll(fd, bytes);
+  error = WriteAll(fd, bytes);
   if (error == 0) error = TakeOver(fd, path, replace);
   if (error == 0 && ::fsync(fd) != 0) error = errno;
   if (::close(fd) != 0 && error == 0 && errno != EINTR) error = errno;
   if (error != 0) {
+    const SignalCleanup::Held held;
     ::unlink(temporary.c_str());
+    cleanup.Forget();
     return Failed("a escrita falhou", error);
   }
 
   std::string inTheWay;
-  error = replace ? ReplaceRegularFile(temporary, path, inTheWay)
-                  : LinkWithoutReplacing(temporary, path);
+  {
+    const SignalCleanup::Held held;
+    error = replace ? ReplaceRegularFile(temporary, path, inTheWay)
+                    : LinkWithoutReplacing(temporary, path);
+    if (error != 0) ::unlink(temporary.c_str());
+    cleanup.Forget();
+  }
   if (error != 0) {
-    ::unlink(temporary.c_str());
     if (!inTheWay.empty()) return {WriteResult::Outcome::kFailed, inTheWay};
     if (error == EEXIST) return {WriteResult::Outcome::kExists, DescribeErrno(error)};
     return Failed("não foi possível dar o nome ao arquivo", error);
