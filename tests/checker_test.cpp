@@ -20,8 +20,10 @@
 
 #include "checker/check.h"
 #include "checker/command.h"
+#include "checker/file_errors.h"
 #include "checker/fix.h"
 #include "checker/new_file.h"
+#include "checker/package_file.h"
 #include "support/verse_fixtures.h"
 
 namespace {
@@ -371,6 +373,11 @@ TEST(Check, SaysWhyAFileCannotBeRead) {
   const std::string fifo = dir.File("fifo");
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
   std::filesystem::create_directory(dir.File("folder"));
+  // Links whose file was deleted, as the package's link to /etc is once its
+  // verse file is gone: the file to bring back is the one they lead to.
+  std::filesystem::create_symlink(dir.File("deleted"), dir.File("link"));
+  std::filesystem::create_symlink("folder/../gone", dir.File("relative"));
+  std::filesystem::create_symlink("relative", dir.File("chain"));
   struct {
     std::string path, why;
   } cases[] = {{dir.File("missing"), "não existe"},
@@ -378,7 +385,9 @@ TEST(Check, SaysWhyAFileCannotBeRead) {
                {fifo, "FIFO"},
                {"/dev/zero", "dispositivo"},
                {dir.File("missing/LUMEVAW.TXT"), "não existe"},
-               {dir.Write("plain", "") + "/LUMEVAW.TXT", "caminho"}};
+               {dir.Write("plain", "") + "/LUMEVAW.TXT", "caminho"},
+               {dir.File("link"), "o link leva a " + dir.File("deleted") + ", que não existe"},
+               {dir.File("chain"), "o link leva a " + dir.File("gone") + ", que não existe"}};
   for (auto& c : cases) {
     platform::PosixFileService files;
     const auto start = std::chrono::steady_clock::now();
@@ -874,6 +883,32 @@ TEST(Command, NamesTheFileALinkLeadsTo) {
 
   run = RunCommand({canonical});
   EXPECT_EQ(run.out.find("O arquivo a editar"), std::string::npos) << run.out;
+}
+
+// The package's verse file deleted by hand (a scratch file stands for
+// /etc/lumevaw/LUMEVAW.TXT): the check names the file the link leads to,
+// and, for the package's own file alone, how dpkg brings the sample back.
+TEST(Command, TellsHowToBringThePackagesVerseFileBack) {
+  fixtures::ScratchDir dir;
+  const std::string etc = dir.File("LUMEVAW.TXT");
+  const std::string link = dir.File("link");
+  std::filesystem::create_symlink(etc, link);
+  const std::string advice = checker::RestoreAdvice(checker::LinkEnd(link), etc);
+  EXPECT_NE(advice.find(
+                "  sudo apt-get install --reinstall -o Dpkg::Options::=--force-confmiss lumevaw\n"),
+            std::string::npos)
+      << advice;
+  EXPECT_NE(advice.find("Só reinstalar não basta"), std::string::npos) << advice;
+  EXPECT_EQ(checker::RestoreAdvice(etc, etc), advice);
+  EXPECT_EQ(checker::RestoreAdvice(dir.File("other"), etc), "");
+  EXPECT_EQ(checker::RestoreAdvice(etc, ""), "") << "a checker not built for the package";
+  dir.Write("LUMEVAW.TXT", kGoodFile);
+  EXPECT_EQ(checker::RestoreAdvice(etc, etc), "") << "the file is there";
+  std::filesystem::remove(etc);
+
+  const Ran run = RunCommand({link});
+  EXPECT_EQ(run.exitCode, 2);
+  EXPECT_EQ(run.err, "lumevaw-check: " + link + ": o link leva a " + etc + ", que não existe\n");
 }
 
 TEST(Command, FixesIntoACopy) {

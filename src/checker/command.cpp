@@ -7,7 +7,9 @@
 #include <filesystem>
 
 #include "checker/cp1252_text.h"
+#include "checker/file_errors.h"
 #include "checker/fix.h"
+#include "checker/package_file.h"
 #include "checker/wording.h"
 #include "services/posix_services.h"
 
@@ -152,7 +154,8 @@ int Check(const std::string& path, std::ostream& out, std::ostream& err) {
   platform::PosixFileService files;
   const CheckReport report = CheckVerseFile(path, files);
   if (!report.readable && report.lines == 0) {
-    err << kName << ": " << ShowPath(path) << ": " << report.error << "\n";
+    err << kName << ": " << ShowPath(path) << ": " << report.error << "\n"
+        << RestoreAdvice(LinkEnd(path), PackageVerseFile());
     return report.ExitCode();
   }
   out << FormatReport(report);

@@ -6,7 +6,9 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 
+#include "checker/cp1252_text.h"
 #include "services/errors.h"
 
 namespace checker {
@@ -32,10 +34,25 @@ std::string KindOf(mode_t mode) {
   return "um arquivo especial";
 }
 
+std::string LinkEnd(const std::string& path) {
+  std::filesystem::path end(path);
+  std::error_code error;
+  for (int hop = 0; hop < 40 && std::filesystem::is_symlink(end, error); ++hop) {
+    const std::filesystem::path target = std::filesystem::read_symlink(end, error);
+    if (error) break;
+    end = (target.is_absolute() ? target : end.parent_path() / target).lexically_normal();
+  }
+  return end.string();
+}
+
 std::string DescribeOpenFailure(const std::string& path, int dosCode) {
   if (std::string kind = KindOfFile(path); !kind.empty()) return kind;
   switch (dosCode) {
     case 2:
+      // A link whose file was deleted: the file to bring back is its end.
+      if (const std::string end = LinkEnd(path); end != path) {
+        return "o link leva a " + ShowPath(end) + ", que não existe";
+      }
       return "o arquivo não existe";
     case 3:
       return "o caminho não serve: uma pasta dele não existe, não é pasta, ou o nome é longo "
