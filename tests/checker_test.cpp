@@ -4,11 +4,15 @@
 // line, and one run of the real binary.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <random>
@@ -16,8 +20,10 @@
 
 #include "checker/check.h"
 #include "checker/command.h"
+#include "checker/file_errors.h"
 #include "checker/fix.h"
 #include "checker/new_file.h"
+#include "checker/package_file.h"
 #include "support/verse_fixtures.h"
 
 namespace {
@@ -367,6 +373,11 @@ TEST(Check, SaysWhyAFileCannotBeRead) {
   const std::string fifo = dir.File("fifo");
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
   std::filesystem::create_directory(dir.File("folder"));
+  // Links whose file was deleted, as the package's link to /etc is once its
+  // verse file is gone: the file to bring back is the one they lead to.
+  std::filesystem::create_symlink(dir.File("deleted"), dir.File("link"));
+  std::filesystem::create_symlink("folder/../gone", dir.File("relative"));
+  std::filesystem::create_symlink("relative", dir.File("chain"));
   struct {
     std::string path, why;
   } cases[] = {{dir.File("missing"), "não existe"},
@@ -374,7 +385,9 @@ TEST(Check, SaysWhyAFileCannotBeRead) {
                {fifo, "FIFO"},
                {"/dev/zero", "dispositivo"},
                {dir.File("missing/LUMEVAW.TXT"), "não existe"},
-               {dir.Write("plain", "") + "/LUMEVAW.TXT", "caminho"}};
+               {dir.Write("plain", "") + "/LUMEVAW.TXT", "caminho"},
+               {dir.File("link"), "o link leva a " + dir.File("deleted") + ", que não existe"},
+               {dir.File("chain"), "o link leva a " + dir.File("gone") + ", que não existe"}};
   for (auto& c : cases) {
     platform::PosixFileService files;
     const auto start = std::chrono::steady_clock::now();
@@ -661,6 +674,32 @@ TEST_F(FixedCopy, ReplacesAnExistingCopyOnlyWhenAsked) {
   EXPECT_EQ(EntriesOf(dir.File("")), (std::vector<std::string>{"LUMEVAW.TXT", "OUT.TXT"}));
 }
 
+// The copy written over an old one keeps the old one's permissions and (the
+// tests run as root) its owner and group: a private file stays private. A
+// set-id bit is not carried over.
+TEST_F(FixedCopy, KeepsTheModeAndOwnerOfTheCopyItReplaces) {
+  const std::string path = dir.Write("LUMEVAW.TXT", Lines({"9", kGenesis}));
+  const std::string out = dir.File("OUT.TXT");
+  struct {
+    mode_t before, after;
+  } cases[] = {{0600, 0600}, {0640, 0640}, {0604, 0604}, {0444, 0444}, {04755, 0755}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.before));
+    dir.Write("OUT.TXT", "old");
+    ASSERT_EQ(::chown(out.c_str(), 4242, 4343), 0) << "the tests run as root";
+    ASSERT_EQ(::chmod(out.c_str(), c.before), 0);
+    const auto outcome = Fix(path, out, true);
+    ASSERT_EQ(outcome.exitCode, 0) << outcome.error;
+    EXPECT_EQ(ReadBytes(out), Lines({"1", kGenesis}));
+    struct stat info {};
+    ASSERT_EQ(::stat(out.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, c.after);
+    EXPECT_EQ(info.st_uid, 4242u);
+    EXPECT_EQ(info.st_gid, 4343u);
+  }
+  EXPECT_EQ(EntriesOf(dir.File("")), (std::vector<std::string>{"LUMEVAW.TXT", "OUT.TXT"}));
+}
+
 TEST_F(FixedCopy, NeverWritesOverTheFileItself) {
   const std::string path = dir.Write("LUMEVAW.TXT", Lines({"9", kGenesis}));
   ASSERT_EQ(::link(path.c_str(), dir.File("LINK.TXT").c_str()), 0);
@@ -681,7 +720,7 @@ TEST_F(FixedCopy, LeavesNothingBehindWhenItCannotWrite) {
   } cases[] = {{dir.File("no-such-folder/OUT.TXT"), false},
                {"/proc/lumevaw-check-out.txt", false},
                {"/proc/self/no-such-folder/OUT.TXT", true},
-               {dir.File("folder"), true}};  // the rename fails: a folder is in the way
+               {dir.File("folder"), true}};  // a folder is in the way
   for (auto& c : cases) {
     const auto outcome = Fix(path, c.out, c.force);
     EXPECT_EQ(outcome.exitCode, 2) << c.out;
@@ -690,6 +729,66 @@ TEST_F(FixedCopy, LeavesNothingBehindWhenItCannotWrite) {
   EXPECT_EQ(EntriesOf(dir.File("")), (std::vector<std::string>{"LUMEVAW.TXT", "folder"}));
   EXPECT_EQ(EntriesOf(dir.File("folder")), std::vector<std::string>{"inside"});
   EXPECT_FALSE(std::filesystem::exists("/proc/lumevaw-check-out.txt"));
+}
+
+// What stands in COPY's place and is no regular file is never replaced, not
+// even with --force: a FIFO, a socket, a device, a folder, a link (the fix
+// writes no file through a link: /dev/stdout is one). Each stays as it was,
+// and no temporary file is left. /dev/null and /dev/stdout themselves are
+// tried only once the same kinds in the scratch folder have been refused.
+TEST_F(FixedCopy, NeverReplacesWhatIsNoRegularFile) {
+  const std::string path = dir.Write("LUMEVAW.TXT", Lines({"9", kGenesis}));
+  const auto refused = [&](const std::string& out, const std::string& kind) {
+    struct stat before {};
+    ASSERT_EQ(::lstat(out.c_str(), &before), 0) << out;
+    for (bool force : {false, true}) {
+      SCOPED_TRACE(out + (force ? " --force" : ""));
+      const auto outcome = Fix(path, out, force);
+      EXPECT_EQ(outcome.exitCode, 2);
+      EXPECT_NE(outcome.error.find("não foi possível escrever a cópia: " + kind), std::string::npos)
+          << outcome.error;
+      EXPECT_NE(outcome.error.find("não um arquivo comum"), std::string::npos) << outcome.error;
+      struct stat after {};
+      ASSERT_EQ(::lstat(out.c_str(), &after), 0);
+      EXPECT_EQ(after.st_mode, before.st_mode);
+      EXPECT_EQ(after.st_ino, before.st_ino);
+      EXPECT_EQ(after.st_rdev, before.st_rdev);
+    }
+  };
+
+  const std::string target = dir.Write("target.txt", "old");
+  ASSERT_EQ(::mkfifo(dir.File("fifo").c_str(), 0600), 0);
+  const int listener = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::strncpy(address.sun_path, dir.File("socket").c_str(), sizeof address.sun_path - 1);
+  ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  ASSERT_EQ(::mknod(dir.File("null").c_str(), S_IFCHR | 0666, ::makedev(1, 3)), 0)
+      << "the tests run as root";
+  std::filesystem::create_directory(dir.File("folder"));
+  std::filesystem::create_symlink(target, dir.File("link"));
+  std::filesystem::create_symlink(dir.File("fifo"), dir.File("link-to-fifo"));
+  std::filesystem::create_symlink(dir.File("nothing"), dir.File("dangling"));
+  const std::vector<std::string> entries = EntriesOf(dir.File(""));
+  refused(dir.File("fifo"), "é um FIFO");
+  refused(dir.File("socket"), "é um socket");
+  refused(dir.File("null"), "é um dispositivo");
+  refused(dir.File("folder"), "é uma pasta");
+  refused(dir.File("link"), "é um link para " + target);
+  refused(dir.File("link-to-fifo"), "é um link para " + dir.File("fifo"));
+  refused(dir.File("dangling"), "é um link para " + dir.File("nothing"));
+  ::close(listener);
+  EXPECT_EQ(ReadBytes(target), "old");
+  EXPECT_EQ(EntriesOf(dir.File("")), entries);
+  EXPECT_TRUE(EntriesOf(dir.File("folder")).empty());
+
+  ASSERT_FALSE(HasFailure()) << "/dev/null and /dev/stdout are not tried";
+  refused("/dev/null", "é um dispositivo");
+  refused("/dev/stdout", "é um link para");
+  struct stat null {};
+  ASSERT_EQ(::stat("/dev/null", &null), 0);
+  EXPECT_TRUE(S_ISCHR(null.st_mode));
+  EXPECT_EQ(null.st_rdev, ::makedev(1, 3));
 }
 
 TEST_F(FixedCopy, SaysWhenTheFileCannotBeRead) {
@@ -797,6 +896,32 @@ TEST(Command, NamesTheFileALinkLeadsTo) {
 
   run = RunCommand({canonical});
   EXPECT_EQ(run.out.find("O arquivo a editar"), std::string::npos) << run.out;
+}
+
+// The package's verse file deleted by hand (a scratch file stands for
+// /etc/lumevaw/LUMEVAW.TXT): the check names the file the link leads to,
+// and, for the package's own file alone, how dpkg brings the sample back.
+TEST(Command, TellsHowToBringThePackagesVerseFileBack) {
+  fixtures::ScratchDir dir;
+  const std::string etc = dir.File("LUMEVAW.TXT");
+  const std::string link = dir.File("link");
+  std::filesystem::create_symlink(etc, link);
+  const std::string advice = checker::RestoreAdvice(checker::LinkEnd(link), etc);
+  EXPECT_NE(advice.find(
+                "  sudo apt-get install --reinstall -o Dpkg::Options::=--force-confmiss lumevaw\n"),
+            std::string::npos)
+      << advice;
+  EXPECT_NE(advice.find("Só reinstalar não basta"), std::string::npos) << advice;
+  EXPECT_EQ(checker::RestoreAdvice(etc, etc), advice);
+  EXPECT_EQ(checker::RestoreAdvice(dir.File("other"), etc), "");
+  EXPECT_EQ(checker::RestoreAdvice(etc, ""), "") << "a checker not built for the package";
+  dir.Write("LUMEVAW.TXT", kGoodFile);
+  EXPECT_EQ(checker::RestoreAdvice(etc, etc), "") << "the file is there";
+  std::filesystem::remove(etc);
+
+  const Ran run = RunCommand({link});
+  EXPECT_EQ(run.exitCode, 2);
+  EXPECT_EQ(run.err, "lumevaw-check: " + link + ": o link leva a " + etc + ", que não existe\n");
 }
 
 TEST(Command, FixesIntoACopy) {

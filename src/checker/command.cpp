@@ -7,7 +7,9 @@
 #include <filesystem>
 
 #include "checker/cp1252_text.h"
+#include "checker/file_errors.h"
 #include "checker/fix.h"
+#include "checker/package_file.h"
 #include "checker/wording.h"
 #include "services/posix_services.h"
 
@@ -33,7 +35,9 @@ Opções:
   --fix      escreve em CÓPIA uma cópia corrigida de ARQUIVO, que não é
              tocado: UTF-8 convertido para o código 1252, fins de linha CR LF,
              marca BOM removida, contagem igual ao número de versos
-  --force    com --fix, escreve por cima de uma CÓPIA que já existe
+  --force    com --fix, escreve por cima de uma CÓPIA que já existe; só um
+             arquivo comum é substituído, nunca uma pasta, um dispositivo,
+             um FIFO, um socket ou um link
   --help     mostra esta ajuda
   --version  mostra a versão
 
@@ -151,7 +155,8 @@ int Check(const std::string& path, platform::ProgramModule& program, std::ostrea
   platform::PosixFileService files;
   const CheckReport report = CheckVerseFile(path, files);
   if (!report.readable && report.lines == 0) {
-    err << kName << ": " << ShowPath(path) << ": " << report.error << "\n";
+    err << kName << ": " << ShowPath(path) << ": " << report.error << "\n"
+        << RestoreAdvice(LinkEnd(path), PackageVerseFile());
     return report.ExitCode();
   }
   out << FormatReport(report);

@@ -6,7 +6,9 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 
+#include "checker/cp1252_text.h"
 #include "services/errors.h"
 
 namespace checker {
@@ -16,22 +18,41 @@ namespace {
 // stat() never opens the file, so it cannot block on a FIFO.
 std::string KindOfFile(const std::string& path) {
   struct stat info {};
-  if (::stat(path.c_str(), &info) != 0) return {};
+  if (::stat(path.c_str(), &info) != 0 || S_ISREG(info.st_mode)) return {};
   if (S_ISDIR(info.st_mode)) return "é uma pasta, não um arquivo";
-  if (S_ISFIFO(info.st_mode)) return "é um FIFO (pipe), não um arquivo comum";
-  if (S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode))
-    return "é um dispositivo, não um arquivo comum";
-  if (S_ISSOCK(info.st_mode)) return "é um socket, não um arquivo comum";
-  if (!S_ISREG(info.st_mode)) return "não é um arquivo comum";
-  return {};
+  return "é " + KindOf(info.st_mode) + ", não um arquivo comum";
 }
 
 }  // namespace
+
+std::string KindOf(mode_t mode) {
+  if (S_ISDIR(mode)) return "uma pasta";
+  if (S_ISFIFO(mode)) return "um FIFO (pipe)";
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return "um dispositivo";
+  if (S_ISSOCK(mode)) return "um socket";
+  if (S_ISLNK(mode)) return "um link";
+  return "um arquivo especial";
+}
+
+std::string LinkEnd(const std::string& path) {
+  std::filesystem::path end(path);
+  std::error_code error;
+  for (int hop = 0; hop < 40 && std::filesystem::is_symlink(end, error); ++hop) {
+    const std::filesystem::path target = std::filesystem::read_symlink(end, error);
+    if (error) break;
+    end = (target.is_absolute() ? target : end.parent_path() / target).lexically_normal();
+  }
+  return end.string();
+}
 
 std::string DescribeOpenFailure(const std::string& path, int dosCode) {
   if (std::string kind = KindOfFile(path); !kind.empty()) return kind;
   switch (dosCode) {
     case 2:
+      // A link whose file was deleted: the file to bring back is its end.
+      if (const std::string end = LinkEnd(path); end != path) {
+        return "o link leva a " + ShowPath(end) + ", que não existe";
+      }
       return "o arquivo não existe";
     case 3:
       return "o caminho não serve: uma pasta dele não existe, não é pasta, ou o nome é longo "

@@ -219,9 +219,11 @@ bool SameFile(const std::string& a, const std::string& b) {
          first.st_dev == second.st_dev && first.st_ino == second.st_ino;
 }
 
-bool Exists(const std::string& path) {
+// Only a regular file is a copy that --force may replace; anything else in
+// its place is for WriteNewFile to refuse.
+bool RegularFileExists(const std::string& path) {
   struct stat info {};
-  return ::lstat(path.c_str(), &info) == 0;
+  return ::lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
 }  // namespace
@@ -238,7 +240,7 @@ FixOutcome FixVerseFile(const std::string& file, const std::string& out, bool re
   if (SameFile(file, out)) {
     return {1, "a cópia corrigida não pode ser escrita sobre o próprio arquivo", {}};
   }
-  if (!replace && Exists(out)) {
+  if (!replace && RegularFileExists(out)) {
     return {1, "a cópia já existe; para escrever por cima dela, use --force", {}};
   }
   auto fixed = FixVerseBytes(read.bytes);

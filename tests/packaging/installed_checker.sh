@@ -6,6 +6,8 @@
 # may not change that file it tells how: sudoedit, or a copy of the program
 # folder; and --fix into a folder the user may not write suggests a copy in
 # a folder of the user's own. For whoever may change the file, no advice.
+# With the verse file in /etc deleted by hand, it names that file and tells
+# how dpkg brings the package's sample back.
 #
 #   installed_checker.sh OUT
 set -euo pipefail
@@ -75,3 +77,26 @@ expect_in "$report" "--fix into /etc/lumevaw as a reader" "nada foi escrito" \
 [ ! -e "$(dirname "$verse_file")/LUMEVAW.NOVO" ] || fail "--fix wrote into the read-only folder"
 make_writable
 pass "--fix into a folder the user may not write: a copy in the user's own folder, then sudo cp"
+
+# The verse file deleted by hand: the installed link leads to
+# /etc/lumevaw/LUMEVAW.TXT, which is not there. Where this machine has one,
+# the checker runs in a mount namespace of its own with an empty folder in
+# /etc/lumevaw's place.
+without_verse_file() {
+  if [ ! -e /etc/lumevaw/LUMEVAW.TXT ]; then
+    "$@"
+  else
+    # shellcheck disable=SC2016  # expanded by the inner shell
+    unshare --mount sh -c 'mount -t tmpfs none /etc/lumevaw && exec "$@"' sh "$@"
+  fi
+}
+ln -sfn /etc/lumevaw/LUMEVAW.TXT "$link"
+status=0
+report=$(without_verse_file "$checker" 2>&1) || status=$?
+[ "$status" = 2 ] || fail "lumevaw-check without the verse file: exit code $status: $report"
+expect_in "$report" "lumevaw-check without the verse file" \
+  "lumevaw-check: $link: o link leva a /etc/lumevaw/LUMEVAW.TXT, que não existe" \
+  "sudo apt-get install --reinstall -o Dpkg::Options::=--force-confmiss lumevaw" \
+  "Só reinstalar não basta"
+ln -sfn "$verse_file" "$link"
+pass "without /etc/lumevaw/LUMEVAW.TXT: it names that file and how dpkg's confmiss brings it back"
