@@ -42,6 +42,15 @@ mode_t NewFileMode() {
   return 0666 & ~mask;
 }
 
+// A file written over keeps its permissions; a new one gets NewFileMode().
+mode_t ModeFor(const std::string& path, bool replace) {
+  struct stat info {};
+  if (replace && ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode)) {
+    return info.st_mode & 07777;
+  }
+  return NewFileMode();
+}
+
 // Gives the temporary file its name, without replacing what is there.
 int LinkWithoutReplacing(const std::string& temporary, const std::string& path) {
   if (::renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE) == 0) {
@@ -66,7 +75,7 @@ WriteResult WriteNewFile(const std::string& path, std::string_view bytes, bool r
   if (fd < 0) return Failed("não foi possível criar o arquivo temporário ao lado dele", errno);
 
   int error = WriteAll(fd, bytes);
-  if (error == 0 && ::fchmod(fd, NewFileMode()) != 0) error = errno;
+  if (error == 0 && ::fchmod(fd, ModeFor(path, replace)) != 0) error = errno;
   if (error == 0 && ::fsync(fd) != 0) error = errno;
   if (::close(fd) != 0 && error == 0 && errno != EINTR) error = errno;
   if (error != 0) {
