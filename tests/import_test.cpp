@@ -20,6 +20,7 @@
 
 namespace {
 
+using namespace std::string_literals;
 using checker::LeftOut;
 
 std::string ReadBytes(const std::string& path) {
@@ -249,7 +250,7 @@ TEST_F(ImportIntoAFile, LeavesAFileItCannotExtendAsItIs) {
     EXPECT_EQ(ReadBytes(file), bytes);
   }
   EXPECT_EQ(Import(dir.File("nada.txt"), dir.File("LUMEVAW.TXT")).exitCode, 2);
-  EXPECT_EQ(Import(dir.Write("u16.txt", "\xFF\xFEU\0"), dir.File("NOVO.TXT")).exitCode, 1);
+  EXPECT_EQ(Import(dir.Write("u16.txt", "\xFF\xFEU\0"s), dir.File("NOVO.TXT")).exitCode, 1);
   EXPECT_FALSE(std::filesystem::exists(dir.File("NOVO.TXT")));
 }
 

@@ -132,6 +132,8 @@ e2e_start_xvfb
 # floating-point number, which may fall just short of it.
 printf '2026-01-05 12:%02d:%02d.%02d4\n' "$minute" "$second" "$hundredth" >"$E2E_DIR/faketime"
 export TZ=UTC QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+# A sanitizer build accepts the clock's library loaded before its own.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0"
 export LD_PRELOAD="$faketime" FAKETIME_TIMESTAMP_FILE="$E2E_DIR/faketime" FAKETIME_NO_CACHE=1 \
   FAKETIME_DONT_FAKE_MONOTONIC=1
 e2e_start_program
