@@ -31,6 +31,9 @@ packages=(
   clang-tidy-14 clazy clang-format-14
   # hardening: the run outside a desktop session needs the D-Bus launcher it must not start
   dbus-x11
+  # the checker's --import on a collection no one here wrote, shown by the
+  # program with its clock pinned
+  fortunes-br libfaketime
 )
 
 missing=()

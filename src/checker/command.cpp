@@ -9,6 +9,7 @@
 #include "checker/cp1252_text.h"
 #include "checker/file_errors.h"
 #include "checker/fix.h"
+#include "checker/import.h"
 #include "checker/package_file.h"
 #include "checker/wording.h"
 #include "services/posix_services.h"
@@ -26,6 +27,7 @@ constexpr char kName[] = "lumevaw-check";
 constexpr char kHelp[] =
     R"(Uso: lumevaw-check [ARQUIVO]
      lumevaw-check --fix [--force] ARQUIVO CÓPIA
+     lumevaw-check --import [--translit] FONTE [ARQUIVO]
 
 Verifica o arquivo de versos do Lumeva For Windows como o próprio programa o
 lê, e diz, linha por linha, o que ele não mostraria como foi escrito. Sem
@@ -38,6 +40,23 @@ Opções:
   --force    com --fix, escreve por cima de uma CÓPIA que já existe; só um
              arquivo comum é substituído, nunca uma pasta, um dispositivo,
              um FIFO, um socket ou um link
+  --import   acrescenta a ARQUIVO (sem ele, ao LUMEVAW.TXT da pasta) os versos
+             de FONTE, um por linha no formato do programa, e atualiza a
+             contagem; ARQUIVO é trocado de uma vez, com as mesmas permissões,
+             e criado se não existe. FONTE pode ser um arquivo de "fortune"
+             (entradas separadas por uma linha com %; um "-- Autor" no fim
+             vira a referência), texto com um verso por linha ("João 3:16
+             Porque...") ou uma planilha salva como .csv (colunas
+             referência,texto, separadas por vírgula ou ponto e vírgula), em
+             UTF-8, Latin-1 ou código 1252, com CR LF ou LF. Uma entrada de
+             várias linhas vira uma linha só. Ficam de fora, cada uma dita
+             com a sua linha na FONTE: a vazia, a mais longa que os 231
+             caracteres que o programa mostra depois da referência, a que tem
+             um caractere que o código 1252 não tem, e a que já está em
+             ARQUIVO
+  --translit com --import, troca o caractere que o código 1252 não tem pelo
+             mais próximo ("ā" por "a", "→" por "->"; ou "?") em vez de
+             deixar a entrada de fora
   --help     mostra esta ajuda
   --version  mostra a versão
 
@@ -49,15 +68,18 @@ primeiros caracteres de uma linha são lidos, e nada depois de um Ctrl+Z.
 
 Códigos de saída:
   0  tudo certo: o programa mostra todos os versos como foram escritos
-     (com --fix: a cópia foi escrita)
+     (com --fix: a cópia foi escrita; com --import: todas as entradas
+     foram acrescentadas)
   1  há problemas no arquivo (com --fix: nada foi escrito, pois a CÓPIA já
-     existe ou o arquivo tem algo que o --fix não corrige)
+     existe ou o arquivo tem algo que o --fix não corrige; com --import:
+     alguma entrada ficou de fora, ou ARQUIVO precisa antes do --fix)
   2  o arquivo não pôde ser lido (com --fix: ou a CÓPIA não pôde ser
-     escrita), ou os argumentos estão errados
+     escrita; com --import: ou FONTE não pôde ser lida, ou ARQUIVO não pôde
+     ser escrito), ou os argumentos estão errados
 )";
 
 struct Arguments {
-  bool help = false, version = false, fix = false, force = false;
+  bool help = false, version = false, fix = false, force = false, import = false, translit = false;
   std::vector<std::string> files;
   std::string error;
 };
@@ -78,16 +100,26 @@ Arguments Parse(const std::vector<std::string>& args) {
       parsed.fix = true;
     } else if (arg == "--force") {
       parsed.force = true;
+    } else if (arg == "--import") {
+      parsed.import = true;
+    } else if (arg == "--translit") {
+      parsed.translit = true;
     } else if (parsed.error.empty()) {
       parsed.error = "opção desconhecida: " + ShowPath(arg);
     }
   }
   if (!parsed.error.empty()) return parsed;
-  if (parsed.fix && parsed.files.size() != 2) {
+  if (parsed.fix && parsed.import) {
+    parsed.error = "--fix e --import não vão juntos";
+  } else if (parsed.import && (parsed.files.empty() || parsed.files.size() > 2)) {
+    parsed.error = "--import precisa da FONTE e, se quiser, do ARQUIVO";
+  } else if (!parsed.import && parsed.translit) {
+    parsed.error = "--translit só vale com --import";
+  } else if (parsed.fix && parsed.files.size() != 2) {
     parsed.error = "--fix precisa de dois nomes: o ARQUIVO e a CÓPIA";
   } else if (!parsed.fix && parsed.force) {
     parsed.error = "--force só vale com --fix";
-  } else if (!parsed.fix && parsed.files.size() > 1) {
+  } else if (!parsed.fix && !parsed.import && parsed.files.size() > 1) {
     parsed.error = "só um ARQUIVO por vez";
   }
   return parsed;
@@ -208,6 +240,83 @@ int Fix(const std::string& file, const std::string& copy, bool force, std::ostre
   return 0;
 }
 
+std::string SourceKind(const ImportOutcome& outcome) {
+  std::string kind = outcome.format == SourceFormat::kFortune
+                         ? "entradas separadas por linhas com %"
+                     : outcome.format == SourceFormat::kCsv ? "planilha CSV (referência,texto)"
+                                                            : "um verso por linha";
+  if (outcome.utf8Lines > 0 && outcome.cp1252Lines > 0) return kind + ", UTF-8 e código 1252";
+  if (outcome.utf8Lines > 0) return kind + ", em UTF-8";
+  if (outcome.cp1252Lines > 0) return kind + ", em código 1252 (ou Latin-1)";
+  return kind + ", em ASCII";
+}
+
+std::string LeftOutSummary(const std::map<LeftOut, std::uint64_t>& leftOut) {
+  std::string summary;
+  for (const auto& [reason, n] : leftOut) {
+    const char* why = "";
+    switch (reason) {
+      case LeftOut::kEmpty:
+        why = n == 1 ? "vazia" : "vazias";
+        break;
+      case LeftOut::kTooLong:
+        why = n == 1 ? "longa demais" : "longas demais";
+        break;
+      case LeftOut::kOutsideCp1252:
+        why = "com caractere fora do código 1252";
+        break;
+      case LeftOut::kDuplicate:
+        why = n == 1 ? "repetida" : "repetidas";
+        break;
+      case LeftOut::kWideRow:
+        why = "com colunas demais";
+        break;
+      case LeftOut::kFileFull:
+        why = "além dos 65535 versos";
+        break;
+    }
+    summary += (summary.empty() ? "" : ", ") + Number(n) + " " + why;
+  }
+  return summary;
+}
+
+int Import(const std::string& source, const std::string& file, bool translit, std::ostream& out,
+           std::ostream& err) {
+  platform::PosixFileService files;
+  const ImportOutcome outcome = ImportVerses(source, file, translit, files);
+  if (outcome.verseFile.empty()) {
+    err << kName << ": " << outcome.error << "\n"
+        << kName << ": nada foi escrito em " << ShowPath(file) << "\n";
+    return outcome.exitCode;
+  }
+  out << "Fonte: " << ShowPath(source) << " (" << SourceKind(outcome) << ")\n";
+  for (const ImportNote& note : outcome.notes) {
+    out << "linha " << note.line << ": " << note.message << "\n";
+  }
+  const std::uint64_t left = outcome.entries - outcome.added;
+  out << "Arquivo: " << ShowPath(outcome.verseFile) << (outcome.newFile ? " (novo)" : "") << "\n"
+      << "Adicionadas: " << Plural(outcome.added, "entrada", "entradas") << " de "
+      << Number(outcome.entries);
+  if (left > 0)
+    out << "; de fora: " << Number(left) << " (" << LeftOutSummary(outcome.leftOut) << ")";
+  out << ".\n";
+  if (outcome.withoutReference > 0) {
+    out << "Sem referência, pois a fonte não dá uma: "
+        << Plural(outcome.withoutReference, "verso adicionado", "versos adicionados")
+        << "; o programa mostra só o texto, e a verificação aponta a referência em branco.\n";
+  }
+  if (!outcome.error.empty()) {
+    err << kName << ": " << outcome.error << "\n"
+        << kName << ": nada foi escrito em " << ShowPath(outcome.verseFile) << "\n";
+  } else if (outcome.written) {
+    out << "O arquivo tinha " << Plural(outcome.versesBefore, "verso", "versos") << " e agora tem "
+        << Number(outcome.versesNow) << ".\n";
+  } else {
+    out << "Nada foi escrito: o arquivo de versos ficou como estava.\n";
+  }
+  return outcome.exitCode;
+}
+
 }  // namespace
 
 std::string DefaultVerseFile(platform::ProgramModule& program) {
@@ -240,6 +349,11 @@ int RunCommand(const std::vector<std::string>& args, platform::ProgramModule& pr
     err << kName << ": " << parsed.error << "\n"
         << "Use \"" << kName << " --help\" para ver como usar.\n";
     return 2;
+  }
+  if (parsed.import) {
+    return Import(parsed.files[0],
+                  parsed.files.size() > 1 ? parsed.files[1] : DefaultVerseFile(program),
+                  parsed.translit, out, err);
   }
   if (parsed.fix) return Fix(parsed.files[0], parsed.files[1], parsed.force, out, err);
   return Check(parsed.files.empty() ? DefaultVerseFile(program) : parsed.files[0], program, out,

@@ -184,11 +184,7 @@ class Fixer {
   std::vector<std::uint64_t> mixedLines_;
 };
 
-struct ReadFile {
-  std::string bytes;
-  int exitCode = 0;
-  std::string error;
-};
+}  // namespace
 
 ReadFile ReadWhole(const std::string& path, platform::FileService& files) {
   ReadFile result;
@@ -211,6 +207,8 @@ ReadFile ReadWhole(const std::string& path, platform::FileService& files) {
   files.Close(opened.handle);
   return result;
 }
+
+namespace {
 
 bool SameFile(const std::string& a, const std::string& b) {
   struct stat first {

@@ -34,6 +34,15 @@ std::variant<FixedFile, FixRefusal> FixVerseBytes(std::string_view file);
 // characters, is about 16 MiB.
 inline constexpr std::size_t kFixLimit = std::size_t{64} * 1024 * 1024;
 
+// A whole file read, at most kFixLimit bytes. exitCode: 0 read; 1 too
+// large; 2 not readable, with the reason in error (in Portuguese).
+struct ReadFile {
+  std::string bytes;
+  int exitCode = 0;
+  std::string error;
+};
+ReadFile ReadWhole(const std::string& path, platform::FileService& files);
+
 struct FixOutcome {
   // 0: OUT written. 1: nothing written, because OUT exists (and replace is
   // not set), or is FILE, or FILE holds something the fix cannot mend.

@@ -1,0 +1,180 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# A collection that no one here wrote: Debian's Portuguese fortunes
+# (fortunes-br, UTF-8) imported by the checker lying beside the program
+# into the sample verse file. Every entry is added or reported, the count
+# and the CR LF line ends are right, a second import adds nothing and says
+# so, and the program, its clock pinned by libfaketime so that the pick
+# lands on an imported entry, shows that entry exactly: its text view read
+# through the accessibility tree.
+#
+#   imported_fortunes.sh PROGRAM SAMPLE_VERSE_FILE CHECKER
+source "$(dirname "$0")/lib.sh" "$@"
+checker=$(realpath "${3:?the built lumevaw-check}")
+fortunes=/usr/share/games/fortunes/brasil
+[ -r "$fortunes" ] || fail "$fortunes is missing: run tools/install-deps.sh (fortunes-br)"
+faketime=$(dpkg -L libfaketime 2>/dev/null | grep '/libfaketime\.so\.1$' | head -n1) || true
+[ -n "$faketime" ] || fail "libfaketime is missing: run tools/install-deps.sh"
+
+e2e_place_program
+folder="$E2E_DIR/program"
+verses="$folder/LUMEVAW.TXT"
+cp "$checker" "$folder/lumevaw-check"
+sample_count=$(head -n1 "$E2E_SAMPLE" | tr -d '\r')
+
+# ---- The import, by the checker beside the program ----
+rc=0
+"$folder/lumevaw-check" --import "$fortunes" >"$E2E_DIR/import.out" 2>"$E2E_DIR/import.err" || rc=$?
+[ "$rc" -le 1 ] || fail "the import failed ($rc): $(cat "$E2E_DIR/import.err")"
+summary=$(grep '^Adicionadas: ' "$E2E_DIR/import.out") || fail "no summary: $(cat "$E2E_DIR/import.out")"
+read -r added entries left < <(sed -E 's/^Adicionadas: ([0-9]+) entradas? de ([0-9]+)(; de fora: ([0-9]+).*)?\.$/\1 \2 \4/' <<<"$summary")
+left=${left:-0}
+
+# What the source holds, counted here on its own: the pieces between "%"
+# lines, the empty ones among them too, but not the nothing behind the last.
+source_entries=$(python3 - "$fortunes" <<'PY'
+import sys
+lines = open(sys.argv[1], encoding="utf-8").read().split("\n")
+chunks, current = [], []
+for line in lines:
+    if line.strip() == "%":
+        chunks.append(current)
+        current = []
+    else:
+        current.append(line)
+if any(l.strip() for l in current):
+    chunks.append(current)
+print(len(chunks))
+PY
+)
+[ "$entries" = "$source_entries" ] || fail "the import saw $entries entries; the source has $source_entries"
+[ $((added + left)) = "$entries" ] || fail "$added added and $left left out of $entries: $summary"
+reported=$(grep -cE '^linha [0-9]+: .*(não adicionada|nada a adicionar)' "$E2E_DIR/import.out" || true)
+[ "$reported" = "$left" ] || fail "$left left out but $reported reported: $(cat "$E2E_DIR/import.out")"
+[ $((rc == 1)) = $((left > 0)) ] || fail "exit code $rc with $left left out"
+[ "$(head -n1 "$verses" | tr -d '\r')" = $((sample_count + added)) ] ||
+  fail "the count line is $(head -n1 "$verses"), not $((sample_count + added))"
+[ "$(tr -cd '\n' <"$verses" | wc -c)" = "$(grep -c $'\r$' "$verses")" ] ||
+  fail "a line of the verse file does not end in CR LF"
+[ "$(wc -l <"$verses")" = $((sample_count + added + 1)) ] || fail "the verse file has $(wc -l <"$verses") lines"
+pass "fortunes-br: $summary"
+grep -q '^Sem referência' "$E2E_DIR/import.out" && pass "$(grep '^Sem referência' "$E2E_DIR/import.out")"
+
+# ---- The same import again ----
+before=$(md5sum <"$verses")
+rc=0
+"$folder/lumevaw-check" --import "$fortunes" >"$E2E_DIR/again.out" 2>&1 || rc=$?
+[ "$rc" = 1 ] || fail "a second import exits with $rc: $(tail -n 3 "$E2E_DIR/again.out")"
+grep -q "^Adicionadas: 0 entradas de $entries; de fora: $entries (.*repetidas" "$E2E_DIR/again.out" ||
+  fail "a second import is not reported: $(tail -n 3 "$E2E_DIR/again.out")"
+grep -q '^Nada foi escrito' "$E2E_DIR/again.out" || fail "a second import says nothing of the file"
+[ "$(md5sum <"$verses")" = "$before" ] || fail "a second import changed the verse file"
+pass "a second import adds nothing and says so: $(grep '^Adicionadas' "$E2E_DIR/again.out")"
+
+# ---- An imported entry on the screen ----
+# The entry is chosen here from the source alone: the first of several
+# lines, with accents and a "-- Autor" short enough to be its reference.
+# Its verse number in the file, the time of day whose hundredths make the
+# program pick it (its generator, seeded as the program seeds it), and the
+# text the window must show follow.
+read -r minute second hundredth expected_file < <(python3 - "$fortunes" "$verses" "$E2E_DIR" <<'PY'
+import re, sys
+source, verses, scratch = sys.argv[1:4]
+blank = re.compile(r"[ \t\v\f]+")
+def joined(lines):
+    return " ".join(blank.sub(" ", l).strip() for l in lines if l.strip())
+chunks, current = [], []
+for line in open(source, encoding="utf-8").read().split("\n"):
+    if line.strip() == "%":
+        chunks.append(current); current = []
+    else:
+        current.append(line)
+for chunk in chunks:
+    body = [l for l in chunk if l.strip()]
+    if len(body) < 3 or not body[-1].strip().startswith("-- "):
+        continue
+    author = joined([body[-1].strip()[3:]])
+    text = joined(body[:-1])
+    if len(author) <= 22 and len(text) <= 231 and re.search("[^\x00-\x7f]", text):
+        break
+else:
+    sys.exit("no entry fits")
+line = (author.ljust(24) + text).encode("cp1252")
+lines = open(verses, "rb").read().split(b"\r\n")
+count = int(lines[0])
+verse = lines.index(line) - 1  # from 0, as the pick counts
+def pick(seed, n):
+    state = (seed * 134775813 + 1) % 2**32
+    return (state * n) >> 32
+hour = 12
+for second in range(60):
+    for hundredth in range(100):
+        for minute in range(60):
+            if pick((second << 24) | (hundredth << 16) | (hour << 8) | minute, count) == verse:
+                shown = (line[24:] + b" " + line[:24])[:255].decode("cp1252")
+                open(scratch + "/expected", "w", encoding="utf-8").write(shown)
+                print(minute, second, hundredth, scratch + "/expected")
+                sys.exit(0)
+sys.exit("no time of day picks verse %d" % verse)
+PY
+) || fail "no imported entry to show"
+
+# The accessibility bus, for reading the text view; ended with the test.
+trap e2e_end_screen_reader EXIT
+"${E2E_ORPHAN_GUARD[@]}" /usr/libexec/at-spi-bus-launcher --launch-immediately \
+  >"$E2E_DIR/atspi.log" 2>&1 &
+E2E_ATSPI_PID=$!
+e2e_until dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus \
+  org.a11y.Bus.GetAddress >/dev/null 2>&1 || fail "the accessibility bus did not come up"
+
+e2e_start_xvfb
+# A few milliseconds into the hundredth: libfaketime reads the fraction as a
+# floating-point number, which may fall just short of it.
+printf '2026-01-05 12:%02d:%02d.%02d4\n' "$minute" "$second" "$hundredth" >"$E2E_DIR/faketime"
+export TZ=UTC QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+# A sanitizer build accepts the clock's library loaded before its own.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0"
+export LD_PRELOAD="$faketime" FAKETIME_TIMESTAMP_FILE="$E2E_DIR/faketime" FAKETIME_NO_CACHE=1 \
+  FAKETIME_DONT_FAKE_MONOTONIC=1
+e2e_start_program
+unset LD_PRELOAD FAKETIME_TIMESTAMP_FILE FAKETIME_NO_CACHE FAKETIME_DONT_FAKE_MONOTONIC
+e2e_wait_window "$E2E_TITLE" >/dev/null
+
+# The first line of the text view, as the accessibility tree gives it (to
+# the system's own Python, which has its bindings).
+shown=$(timeout "$E2E_WAIT" /usr/bin/python3 - "$E2E_PID" "$E2E_WAIT" <<'PY'
+import sys, time
+import gi
+gi.require_version("Atspi", "2.0")
+from gi.repository import Atspi
+pid, wait = int(sys.argv[1]), float(sys.argv[2])
+def texts(node, depth=0):
+    if node is None or depth > 12:
+        return
+    if node.get_role() == Atspi.Role.TEXT:
+        yield Atspi.Text.get_text(node, 0, Atspi.Text.get_character_count(node))
+    for i in range(node.get_child_count()):
+        yield from texts(node.get_child_at_index(i), depth + 1)
+end = time.monotonic() + wait
+while time.monotonic() < end:
+    desktop = Atspi.get_desktop(0)
+    for i in range(desktop.get_child_count()):
+        app = desktop.get_child_at_index(i)
+        if app is not None and app.get_process_id() == pid:
+            for text in texts(app):
+                if text.strip():
+                    print(text.replace("\u2029", "\n").split("\n")[0])
+                    sys.exit(0)
+    time.sleep(0.2)
+sys.exit("no text view with text")
+PY
+) || fail "the text view could not be read through the accessibility tree"
+expected=$(cat "$expected_file")
+[ "$shown" = "$expected" ] || fail "the window shows
+  «$shown»
+instead of the imported entry
+  «$expected»"
+pass "the program shows the imported entry exactly: «$shown»"
+
+e2e_key "$(e2e_wait_window "$E2E_TITLE")" s
+e2e_expect_exit 0 "s after the imported verse"

@@ -1,0 +1,307 @@
+// SPDX-License-Identifier: MIT
+// lumevaw-check --import: collections in each format and encoding turned
+// into verse lines that the program reads back as they were written, what
+// is left out and why, and the verse file written over whole.
+#include "checker/import.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+#include "T2_1_verse.h"
+#include "checker/command.h"
+#include "checker/reference.h"
+#include "support/verse_fixtures.h"
+
+namespace {
+
+using namespace std::string_literals;
+using checker::LeftOut;
+
+std::string ReadBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// A verse line as the program's format has it (code page 1252).
+std::string Line(const std::string& reference, const std::string& text) {
+  return reference + std::string(24 - reference.size(), ' ') + text;
+}
+
+struct Left {
+  std::uint64_t line;
+  LeftOut reason;
+};
+
+struct SourceCase {
+  const char* name;
+  const char* fileName;
+  std::string bytes;
+  bool transliterate;
+  std::vector<std::string> lines;  // the verse lines added, in order
+  std::vector<Left> leftOut;
+  std::string note = {};  // a note that must be given, if any
+};
+
+void PrintTo(const SourceCase& c, std::ostream* os) { *os << c.name; }
+
+const std::string kLong(232, 'x');
+
+const std::vector<SourceCase> kSources = {
+    {"FortuneInUtf8WithLf",
+     "brasil",
+     "Primeira linha\n  continua\taqui.\n\t-- Jos\xC3\xA9 Autor\n%\nSegunda entrada\n%\n",
+     false,
+     {Line("Jos\xE9 Autor", "Primeira linha continua aqui."), Line("", "Segunda entrada")},
+     {}},
+    {"FortuneInCp1252WithCrLf",
+     "frases",
+     "Cora\xE7\xE3o\r\n\r\n-- Dito\r\n%\r\n%\r\nFim\r\n",
+     false,
+     {Line("Dito", "Cora\xE7\xE3o"), Line("", "Fim")},
+     {{5, LeftOut::kEmpty}}},
+    {"FortuneWithALongAttributionKeepsItInTheText",
+     "f",
+     "Texto.\n-- Um autor de nome bem comprido demais\n%\n",
+     false,
+     {Line("", "Texto. -- Um autor de nome bem comprido demais")},
+     {}},
+    {"LinesInUtf8WithCrLf",
+     "versos.txt",
+     "Jo\xC3\xA3o 3:16 Porque Deus amou o mundo\r\n\r\n1 Co 13:4-7\tO amor \xC3\xA9 paciente\r\n"
+     "Sem refer\xC3\xAAncia nenhuma\r\n",
+     false,
+     {Line("Jo\xE3o 3:16", "Porque Deus amou o mundo"), Line("1 Co 13:4-7", "O amor \xE9 paciente"),
+      Line("", "Sem refer\xEAncia nenhuma")},
+     {}},
+    {"LinesInLatin1WithLfAndDecomposedAccents",
+     "versos.txt",
+     "Salmos 23:1 O Senhor \xE9 o meu pastor\nCora\xC3\xA7"
+     "a\xCC\x83o\n",
+     false,
+     {Line("Salmos 23:1", "O Senhor \xE9 o meu pastor"), Line("", "Cora\xE7\xE3o")},
+     {}},
+    {"CsvWithHeaderQuotesAndALineBreakInAField",
+     "lista.CSV",
+     "refer\xC3\xAAncia,texto\n\"Jo 3,16\",\"Porque Deus\namou \"\"o\"\" mundo\"\nGn 1:1,No "
+     "princ\xC3\xADpio,,\n",
+     false,
+     {Line("Jo 3,16", "Porque Deus amou \"o\" mundo"), Line("Gn 1:1", "No princ\xEDpio")},
+     {}},
+    {"CsvWithSemicolonsInCp1252WithCrLf",
+     "planilha.csv",
+     "Gn 1,1;No princ\xEDpio, criou Deus\r\nSl 1,1;Feliz, o homem; e mais\r\nA;B;C\r\n",
+     false,
+     {Line("Gn 1,1", "No princ\xEDpio, criou Deus")},
+     {{2, LeftOut::kWideRow}, {3, LeftOut::kWideRow}}},
+    {"CharacterOutsideCp1252IsLeftOut",
+     "f.txt",
+     "Ida\nSeta \xE2\x86\x92 aqui\nVolta\n",
+     false,
+     {Line("", "Ida"), Line("", "Volta")},
+     {{2, LeftOut::kOutsideCp1252}},
+     "linha 2: «→» (U+2192) não tem lugar no código 1252"},
+    {"CharacterOutsideCp1252IsTransliterated",
+     "f.txt",
+     "Seta \xE2\x86\x92 aqui, ma\xC4\x8D"
+     "ka\xE2\x80\x8B.\n",
+     true,
+     {Line("", "Seta -> aqui, macka.")},
+     {},
+     "linha 1: «→» (U+2192) trocado por «->»"},
+    {"OverLongEntryIsLeftOutAndTheLongestFits",
+     "f.txt",
+     kLong + "\n" + kLong.substr(1) + "\n",
+     false,
+     {Line("", kLong.substr(1))},
+     {{1, LeftOut::kTooLong}},
+     "linha 1: a entrada tem 232 caracteres"},
+    {"RepeatedEntryIsLeftOut",
+     "f",
+     "Um\n%\nDois\n%\nUm\n",
+     false,
+     {Line("", "Um"), Line("", "Dois")},
+     {{5, LeftOut::kDuplicate}},
+     "linha 5: repete a entrada da linha 1"},
+};
+
+class ImportOfASource : public testing::TestWithParam<SourceCase> {};
+
+TEST_P(ImportOfASource, AddsItsEntriesAndSaysWhatItLeavesOut) {
+  const SourceCase& c = GetParam();
+  fixtures::ScratchDir dir;
+  const std::string source = dir.Write(c.fileName, c.bytes);
+  const std::string file = dir.File("LUMEVAW.TXT");
+  platform::PosixFileService files;
+  const checker::ImportOutcome outcome =
+      checker::ImportVerses(source, file, c.transliterate, files);
+
+  std::string expected = std::to_string(c.lines.size()) + "\r\n";
+  for (const std::string& line : c.lines) expected += line + "\r\n";
+  EXPECT_EQ(ReadBytes(file), expected) << outcome.error;
+  EXPECT_EQ(outcome.added, c.lines.size());
+  EXPECT_EQ(outcome.entries, c.lines.size() + c.leftOut.size());
+  EXPECT_EQ(outcome.exitCode, c.leftOut.empty() ? 0 : 1);
+
+  std::uint64_t leftCount = 0;
+  for (const auto& [reason, n] : outcome.leftOut) leftCount += n;
+  EXPECT_EQ(leftCount, c.leftOut.size());
+  for (const Left& left : c.leftOut) {
+    EXPECT_EQ(outcome.leftOut.count(left.reason), 1u) << "line " << left.line;
+    const bool noted = std::any_of(outcome.notes.begin(), outcome.notes.end(),
+                                   [&](const auto& note) { return note.line == left.line; });
+    EXPECT_TRUE(noted) << "line " << left.line;
+  }
+  if (!c.note.empty()) {
+    std::string notes;
+    for (const auto& note : outcome.notes) {
+      notes += "linha " + std::to_string(note.line) + ": " + note.message + "\n";
+    }
+    EXPECT_NE(notes.find(c.note), std::string::npos) << notes;
+  }
+
+  // The program reads each line back whole, and the check finds nothing in
+  // it but a reference that the source did not give.
+  TextFile verses;
+  verses.Assign(file);
+  ASSERT_EQ(verses.Reset(files), 0);
+  EXPECT_EQ(ParseCount(verses.ReadLine()), static_cast<std::int32_t>(c.lines.size()));
+  for (const std::string& line : c.lines) {
+    EXPECT_EQ(verses.ReadLine(), line);
+    const auto problem = checker::CheckReference(line);
+    if (problem) {
+      EXPECT_EQ(problem->message, "a referência (colunas 1 a 24) está em branco");
+    }
+  }
+  verses.Close();
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ImportOfASource, testing::ValuesIn(kSources),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+class ImportIntoAFile : public testing::Test {
+ protected:
+  checker::ImportOutcome Import(const std::string& source, const std::string& file) {
+    platform::PosixFileService files;
+    return checker::ImportVerses(source, file, false, files);
+  }
+  fixtures::ScratchDir dir;
+};
+
+TEST_F(ImportIntoAFile, KeepsItsLinesAndModeAndReportsASecondImport) {
+  const std::string old = "2\r\n" + Line("Gn 1:1", "No princ\xEDpio") + "\r\n" +
+                          Line("Jo 1:1", "No princ\xEDpio era o Verbo") + "\r\n\r\n";
+  const std::string file = dir.Write("LUMEVAW.TXT", old);
+  ASSERT_EQ(::chmod(file.c_str(), 0640), 0);
+  const std::string source =
+      dir.Write("novos.txt", "Jo 1:1 No princ\xEDpio era o Verbo\nSl 23:1 O Senhor\n");
+
+  auto outcome = Import(source, file);
+  EXPECT_EQ(outcome.exitCode, 1);
+  EXPECT_EQ(outcome.added, 1u);
+  EXPECT_EQ(outcome.leftOut[LeftOut::kDuplicate], 1u);
+  ASSERT_FALSE(outcome.notes.empty());
+  EXPECT_EQ(outcome.notes[0].line, 1u);
+  EXPECT_EQ(outcome.notes[0].message,
+            "já está no arquivo de versos (linha 3): não adicionada de novo");
+  const std::string now =
+      "3" + old.substr(1, old.size() - 3) + Line("Sl 23:1", "O Senhor") + "\r\n";
+  EXPECT_EQ(ReadBytes(file), now);
+  struct stat info {};
+  ASSERT_EQ(::stat(file.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0640u);
+
+  outcome = Import(source, file);
+  EXPECT_EQ(outcome.exitCode, 1);
+  EXPECT_EQ(outcome.added, 0u);
+  EXPECT_EQ(outcome.leftOut[LeftOut::kDuplicate], 2u);
+  EXPECT_FALSE(outcome.written);
+  struct stat after {};
+  ASSERT_EQ(::stat(file.c_str(), &after), 0);
+  EXPECT_EQ(after.st_ino, info.st_ino);  // not written at all
+  EXPECT_EQ(ReadBytes(file), now);
+}
+
+TEST_F(ImportIntoAFile, WritesWhereALinkLeads) {
+  const std::string real = dir.Write("REAL.TXT", "0\r\n");
+  std::filesystem::create_symlink(real, dir.File("LUMEVAW.TXT"));
+  const auto outcome = Import(dir.Write("f.txt", "Um\n"), dir.File("LUMEVAW.TXT"));
+  EXPECT_EQ(outcome.exitCode, 0) << outcome.error;
+  EXPECT_TRUE(std::filesystem::is_symlink(dir.File("LUMEVAW.TXT")));
+  EXPECT_EQ(ReadBytes(real), "1\r\n" + Line("", "Um") + "\r\n");
+}
+
+TEST_F(ImportIntoAFile, LeavesAFileItCannotExtendAsItIs) {
+  const std::string source = dir.Write("f.txt", "Um\n");
+  for (const std::string& bytes :
+       {"2\r\n" + Line("Gn 1:1", "a") + "\r\n",                // a count that is not the verses
+        "1\n" + Line("Gn 1:1", "a") + "\n",                    // line feeds alone
+        "1\r\n" + Line("Gn 1:1", "a") + "\r\n\x1a" + "b\r\n",  // a Ctrl+Z hiding lines
+        std::string("\xEF\xBB\xBF") + "0\r\n"}) {
+    const std::string file = dir.Write("LUMEVAW.TXT", bytes);
+    const auto outcome = Import(source, file);
+    EXPECT_EQ(outcome.exitCode, 1) << bytes;
+    EXPECT_NE(outcome.error.find("--fix"), std::string::npos) << outcome.error;
+    EXPECT_EQ(ReadBytes(file), bytes);
+  }
+  EXPECT_EQ(Import(dir.File("nada.txt"), dir.File("LUMEVAW.TXT")).exitCode, 2);
+  EXPECT_EQ(Import(dir.Write("u16.txt", "\xFF\xFEU\0"s), dir.File("NOVO.TXT")).exitCode, 1);
+  EXPECT_FALSE(std::filesystem::exists(dir.File("NOVO.TXT")));
+}
+
+struct Ran {
+  int exitCode;
+  std::string out, err;
+};
+
+Ran RunCommand(const std::vector<std::string>& args) {
+  fixtures::PretendProgram program;
+  program.path = "/usr/lib/lumevaw/lumevaw-check";
+  std::ostringstream out, err;
+  const int code = checker::RunCommand(args, program, out, err);
+  return {code, out.str(), err.str()};
+}
+
+TEST(ImportCommand, SaysWhatItAddedAndLeftOut) {
+  fixtures::ScratchDir dir;
+  const std::string source = dir.Write("frases", "Um\n%\n%\nSeta \xE2\x86\x92\n%\nUm\n");
+  const std::string file = dir.File("LUMEVAW.TXT");
+  Ran run = RunCommand({"--import", source, file});
+  EXPECT_EQ(run.exitCode, 1) << run.err;
+  EXPECT_EQ(run.out,
+            "Fonte: " + source +
+                " (entradas separadas por linhas com %, em UTF-8)\n"
+                "linha 3: entrada vazia: nada a adicionar\n"
+                "linha 4: «→» (U+2192) não tem lugar no código 1252: entrada não adicionada "
+                "(com --translit, ele vira «->»)\n"
+                "linha 6: repete a entrada da linha 1: não adicionada de novo\n"
+                "Arquivo: " +
+                file +
+                " (novo)\n"
+                "Adicionadas: 1 entrada de 4; de fora: 3 (1 vazia, 1 com caractere fora do "
+                "código 1252, 1 repetida).\n"
+                "Sem referência, pois a fonte não dá uma: 1 verso adicionado; o programa "
+                "mostra só o texto, e a verificação aponta a referência em branco.\n"
+                "O arquivo tinha 0 versos e agora tem 1.\n");
+  run = RunCommand({"--import", "--translit", source, file});
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_NE(run.out.find("linha 4: «→» (U+2192) trocado por «->»\n"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("O arquivo tinha 1 verso e agora tem 2.\n"), std::string::npos);
+
+  for (const auto& args : std::vector<std::vector<std::string>>{{"--import"},
+                                                                {"--import", "a", "b", "c"},
+                                                                {"--translit", "a"},
+                                                                {"--fix", "--import", "a", "b"}}) {
+    run = RunCommand(args);
+    EXPECT_EQ(run.exitCode, 2) << args.front();
+    EXPECT_NE(run.err.find("--help"), std::string::npos);
+  }
+  EXPECT_NE(RunCommand({"--help"}).out.find("--import"), std::string::npos);
+}
+
+}  // namespace
