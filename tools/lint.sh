@@ -22,7 +22,7 @@ trap 'rm -rf "$out"' EXIT
 
 # The compile database, and what the sources include from the build: the
 # layouts' headers and moc's output.
-[ -f "$build/CMakeCache.txt" ] || cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+[ -f "$build/CMakeCache.txt" ] || cmake --preset dev -B "$build"
 if ! { cmake "$build" && cmake --build "$build"; } >"$out/build" 2>&1; then
   cat "$out/build"
   echo "lint: the build failed" >&2
