@@ -8,9 +8,11 @@
 E2E_TREE=$(realpath "$E2E_HERE/../..")  # the source tree
 E2E_PROGRAM=$(realpath -m "${1:-$E2E_TREE/build/program/LUMEVAW.EXE}")
 E2E_SAMPLE=$(realpath -m "${2:-$E2E_TREE/data/LUMEVAW.TXT}")
-# The library of file faults of the hardening tests, when ctest names none.
-if [ -z "${LUMEVAW_FILE_FAULTS:-}" ] && [ -f "$E2E_TREE/build/tests/e2e/liblumevaw_file_faults.so" ]; then
-  export LUMEVAW_FILE_FAULTS="$E2E_TREE/build/tests/e2e/liblumevaw_file_faults.so"
+# The library of file faults of the hardening tests, when ctest names none:
+# the one built beside the program (BUILD/program/, BUILD/tests/e2e/).
+if [ -z "${LUMEVAW_FILE_FAULTS:-}" ] &&
+  [ -f "${E2E_PROGRAM%/*}/../tests/e2e/liblumevaw_file_faults.so" ]; then
+  LUMEVAW_FILE_FAULTS=$(realpath "${E2E_PROGRAM%/*}/../tests/e2e/liblumevaw_file_faults.so")
 fi
 E2E_TITLE='Lumeva For Windows'
 E2E_WAIT=${E2E_WAIT:-15}  # seconds allowed for any one thing to happen
