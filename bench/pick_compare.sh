@@ -14,7 +14,9 @@
 # measured.
 set -euo pipefail
 
+# shellcheck disable=SC2034  # both read by their names, as ${!build}
 before=$(realpath "${1:?the verse_pick_bench of before}")
+# shellcheck disable=SC2034  # both read by their names, as ${!build}
 after=$(realpath "${2:?the verse_pick_bench of after}")
 rounds=${3:-3}
 lines=65536  # the count line and 65535 verse lines
@@ -38,7 +40,7 @@ per_line() {
   instructions=$(callgrind_annotate "$out" | awk '/PROGRAM TOTALS/ { gsub(",", "", $1); print $1 }')
   iterations=$(awk -v n="$name" 'index($1, n) == 1 { print $(NF - 1) }' "$work/log" |
     grep -E '^[0-9]+$' | head -1)
-  [ -n "$instructions" ] && [ -n "$iterations" ] || {
+  { [ -n "$instructions" ] && [ -n "$iterations" ]; } || {
     echo "no count from $bench for $name" >&2
     exit 1
   }

@@ -29,6 +29,8 @@ packages=(
   clang-14 libclang-rt-14-dev valgrind strace
   # tools/lint.sh: the checks that find faults, Qt's among them, and the format
   clang-tidy-14 clazy clang-format-14
+  # tools/lint.sh: the check of every shell script
+  shellcheck
   # hardening: the run outside a desktop session needs the D-Bus launcher it must not start
   dbus-x11
   # the checker's --import on a collection no one here wrote, shown by the

@@ -3,8 +3,10 @@
 # Looks for faults and for formatting that strays from .clang-format:
 # clang-tidy with the checks of .clang-tidy and clazy's Qt checks over every
 # source file of the compile database, clang-format over every C++ file of
-# the tree, and a look that every test carries a label. Prints what it finds
-# and exits non-zero when it finds anything.
+# the tree, shellcheck over every shell script of the tree (by its name's
+# .sh or its first line; .shellcheckrc holds the settings), and a look that
+# every test carries a label. Prints what it finds and exits non-zero when
+# it finds anything.
 #
 #   tools/lint.sh [BUILD_FOLDER]     the build folder is build/ unless told
 set -euo pipefail
@@ -22,7 +24,7 @@ trap 'rm -rf "$out"' EXIT
 
 # The compile database, and what the sources include from the build: the
 # layouts' headers and moc's output.
-[ -f "$build/CMakeCache.txt" ] || cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+[ -f "$build/CMakeCache.txt" ] || cmake --preset dev -B "$build"
 if ! { cmake "$build" && cmake --build "$build"; } >"$out/build" 2>&1; then
   cat "$out/build"
   echo "lint: the build failed" >&2
@@ -63,6 +65,18 @@ report clazy "$out/clazy"
 git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format-14 --dry-run --Werror 2>&1 |
   grep -E ': (warning|error):' >"$out/format" || true
 report clang-format "$out/format"
+
+# The tree's shell scripts, committed or new, whatever their names.
+mapfile -t scripts < <(git ls-files -z --cached --others --exclude-standard |
+  while IFS= read -r -d '' file; do
+    [ -f "$file" ] || continue
+    case "$file" in
+      *.sh) echo "$file" ;;
+      *) head -n1 "$file" | grep -qE '^#! *(/usr)?/bin/(env +)?(ba|da)?sh\b' && echo "$file" ;;
+    esac
+  done)
+shellcheck --format=gcc "${scripts[@]}" >"$out/shellcheck" 2>&1 || true
+report shellcheck "$out/shellcheck"
 
 ctest --test-dir "$build" -N -LE '^(unit|window|e2e|packaging|hardening)$' |
   grep -E '^ *Test +#' >"$out/labels" || true

@@ -5,6 +5,6 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/install-deps.sh
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build build --target lumevaw
+cmake --preset dev
+cmake --build --preset dev --target lumevaw
 exec build/program/LUMEVAW.EXE

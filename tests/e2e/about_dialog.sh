@@ -13,13 +13,12 @@
 #
 # The defaults are the build's program and the bundled sample verses. With
 # ABOUT_SCREENSHOT=FILE.png the dialog as first shown is saved there.
-here=$(dirname "$0")
-source "$here/lib.sh" "${1:-$here/../../build/program/LUMEVAW.EXE}" "${2:-$here/../../data/LUMEVAW.TXT}"
+source "$(dirname "$0")/lib.sh" "$@"
 e2e_start_xvfb
 
-sobre() { e2e_click "$main" 276 176; }  # the button's centre: 232,160 + 89x33 / 2
-sair() { e2e_click "$main" 372 176; }   # 328,160 + 89x33 / 2
-ok() { e2e_click "$1" 150 253; }        # 112,240 + 77x27 / 2
+sobre() { e2e_click_on "$main" sobre; }
+sair() { e2e_click_on "$main" sair; }
+ok() { e2e_click_on "$1" about_ok; }
 
 start_program() {
   e2e_start_program
@@ -43,6 +42,7 @@ XEV_PID=''
 watch_unmapping() {
   "${E2E_ORPHAN_GUARD[@]}" xev -root -event substructure -event property >"$E2E_DIR/xev" 2>&1 &
   XEV_PID=$!
+  e2e_end_at_exit "$XEV_PID"
   for _ in $(seq $((E2E_WAIT * 10))); do
     xprop -root -f LUMEVAW_E2E 8s -set LUMEVAW_E2E listening
     grep -q '^PropertyNotify' "$E2E_DIR/xev" && return 0
@@ -61,7 +61,7 @@ start_program
 sobre
 about=$(e2e_wait_window About)
 read -r x y w h < <(e2e_placement "$about")
-[ "$w x $h" = "298 x 272" ] || fail "the dialog is $w x $h, not 298 x 272"
+[ "${w}x$h" = "$(e2e_size about)" ] || fail "the dialog is ${w}x$h, not $(e2e_size about)"
 [ "$x,$y" = "$(((E2E_SCREEN_W - w) / 2)),$(((E2E_SCREEN_H - h) / 2))" ] || fail "the dialog is at $x,$y, not centred"
 # Owned as the message boxes are: transient for the program's hidden window
 # (the client leader of its windows, which carries the program's name), so
@@ -80,7 +80,7 @@ if [ -n "${ABOUT_SCREENSHOT:-}" ]; then
   sleep 0.3  # the first paint
   import -window "$about" "$ABOUT_SCREENSHOT"
 fi
-pass "Sobre shows the dialog, 298 x 272, centred on the screen, owned by the program's hidden window"
+pass "Sobre shows the dialog, $(e2e_size about), centred on the screen, owned by the program's hidden window"
 
 xdotool windowraise "$main"
 e2e_stacked_over "$main" "$about" || fail "the main window could not be put over the dialog"

@@ -7,7 +7,7 @@
 source "$(dirname "$0")/lib.sh" "$@"
 e2e_start_xvfb
 
-text_view='393x129+16+16'  # the text view within the window
+text_view=$(e2e_rect text_view)
 tries=8
 
 e2e_start_program

@@ -6,16 +6,6 @@
 # is a FIFO nobody writes to (SIGINT).
 source "$(dirname "$0")/lib.sh" "$@"
 
-SILENT_PID=''
-blocked_start_up_cleanup() {
-  local status=$?
-  set +e
-  e2e_end_pid "$SILENT_PID"
-  (exit "$status")
-  e2e_cleanup
-}
-trap blocked_start_up_cleanup EXIT
-
 # Expects the program to have ended within a second, with exit code 0.
 expect_quick_exit() {
   local what=$1
@@ -48,7 +38,7 @@ client, _ = server.accept()
 open(sys.argv[2], "w").close()
 time.sleep(600)
 PY
-SILENT_PID=$!
+e2e_end_at_exit $!
 e2e_until test -s "$E2E_DIR/silent-display" || fail "the silent display did not come up"
 DISPLAY="127.0.0.1:$(cat "$E2E_DIR/silent-display")" e2e_start_program
 e2e_until test -e "$accepted" || fail "the program did not connect to the silent display"

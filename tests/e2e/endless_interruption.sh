@@ -28,7 +28,7 @@ other_window_named() {
 e2e_place_program
 LD_PRELOAD=$faults LUMEVAW_FILE_FAULT=read-interrupted e2e_start_program
 box=$(e2e_wait_window "$E2E_TITLE")
-[ "$(e2e_window_size "$box")" != 425x199 ] || fail "the main window came up instead of the error box"
+[ "$(e2e_window_size "$box")" != "$(e2e_size main)" ] || fail "the main window came up instead of the error box"
 e2e_key "$box" Return
 e2e_wait_unmapped "$box"
 window=$(e2e_wait_window "$E2E_TITLE")

@@ -26,8 +26,6 @@ repertoire=''
 for byte in $(seq 128 255); do repertoire+=$(printf '\\x%02x' "$byte"); done
 printf '1\r\n%-24sTodos: \001\177 %b\r\n' 'Jo 1:1' "$repertoire" >"$verses"
 
-sobre=(276 176)  # the middle of "Sobre" within the main window
-
 declare -A pixels
 # Takes the whole of window ID as NAME for configuration CONFIG.
 take() {
@@ -69,7 +67,7 @@ answer() {
 # Whether the text view of window ID shows text: more than its background.
 shows_text() {
   local colours
-  colours=$(import -window "$1" -crop 393x129+16+16 +repage -format %k info:)
+  colours=$(import -window "$1" -crop "$(e2e_rect text_view)" +repage -format %k info:)
   [ "$colours" -gt 2 ]
 }
 
@@ -80,7 +78,7 @@ scenes() {
   start_program
   window=$(e2e_wait_window "$E2E_TITLE")
   take "$config" main "$window"
-  e2e_click "$window" "${sobre[@]}"
+  e2e_click_on "$window" sobre
   about=$(e2e_wait_window About)
   take "$config" about "$about"
   end_program

@@ -7,7 +7,7 @@
 source "$(dirname "$0")/lib.sh" "$@"
 e2e_start_xvfb
 
-button_row='425x44+0+155'  # the three buttons, below the text view
+button_row=$(e2e_rect button_row)
 
 # What a person and the desktop see of the main window, apart from the verse.
 appearance() {

@@ -120,12 +120,7 @@ PY
 ) || fail "no imported entry to show"
 
 # The accessibility bus, for reading the text view; ended with the test.
-trap e2e_end_screen_reader EXIT
-"${E2E_ORPHAN_GUARD[@]}" /usr/libexec/at-spi-bus-launcher --launch-immediately \
-  >"$E2E_DIR/atspi.log" 2>&1 &
-E2E_ATSPI_PID=$!
-e2e_until dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus \
-  org.a11y.Bus.GetAddress >/dev/null 2>&1 || fail "the accessibility bus did not come up"
+e2e_start_accessibility_bus
 
 e2e_start_xvfb
 # A few milliseconds into the hundredth: libfaketime reads the fraction as a

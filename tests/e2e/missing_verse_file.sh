@@ -6,7 +6,7 @@
 source "$(dirname "$0")/lib.sh" "$@"
 e2e_start_xvfb
 
-text_view='393x129+16+16'
+text_view=$(e2e_rect text_view)
 
 for answer in Return Escape; do
   e2e_place_program --none
@@ -17,7 +17,7 @@ for answer in Return Escape; do
   e2e_key "$warning" "$answer"
   e2e_wait_unmapped "$warning"
   window=$(e2e_wait_window "$E2E_TITLE")
-  [ "$(e2e_window_size "$window")" = 425x199 ] || fail "the main window is $(e2e_window_size "$window")"
+  [ "$(e2e_window_size "$window")" = "$(e2e_size main)" ] || fail "the main window is $(e2e_window_size "$window")"
   pass "missing verse file: \"Aviso\" first, $answer answers it, then the main window"
   kill -TERM "$E2E_PID"
   e2e_expect_exit 0 "SIGTERM after the warning"
@@ -33,7 +33,7 @@ e2e_key "$window" o
 warning=$(e2e_wait_window Aviso)
 # The box belongs to the program's hidden window, as the About dialog does.
 leader=$(xprop -id "$window" WM_CLIENT_LEADER | sed -n 's/.*window id # //p')
-[ -n "$leader" ] && [ "$(xprop -id "$warning" WM_TRANSIENT_FOR | sed -n 's/.*window id # //p')" = "$leader" ] ||
+{ [ -n "$leader" ] && [ "$(xprop -id "$warning" WM_TRANSIENT_FOR | sed -n 's/.*window id # //p')" = "$leader" ]; } ||
   fail "the warning is not owned by the program's hidden window ${leader:-(none)}: $(xprop -id "$warning" WM_TRANSIENT_FOR)"
 e2e_key "$warning" Return
 e2e_wait_unmapped "$warning"

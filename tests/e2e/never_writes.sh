@@ -9,8 +9,8 @@ source "$(dirname "$0")/lib.sh" "$@"
 e2e_start_xvfb
 
 presses=5
-sobre=(276 176)     # the middle of "Sobre" within the main window
-about_ok=(150 253)  # the middle of OK within the About dialog
+read -ra sobre <<<"$(e2e_middle sobre)"        # within the main window
+read -ra about_ok <<<"$(e2e_middle about_ok)"  # within the About dialog
 
 e2e_place_program
 folder=$(realpath "$E2E_DIR/program")
@@ -21,18 +21,6 @@ before=$(e2e_folder_state "$folder")
 # LeakSanitizer cannot stop a process that strace traces; a sanitizer build
 # of the program leaves its leaks to the tests that run without strace.
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
-
-STRACE_PID=''
-never_writes_cleanup() {
-  local status=$?
-  set +e
-  e2e_end_pid "$E2E_PID"
-  E2E_PID=''
-  e2e_end_pid "$STRACE_PID"
-  (exit "$status")
-  e2e_cleanup
-}
-trap never_writes_cleanup EXIT
 
 e2e_start_traced_program open,openat,creat,rename,renameat,renameat2,unlink,unlinkat,mkdir,mkdirat,truncate,link,linkat,symlink,symlinkat "$trace"
 
@@ -48,19 +36,11 @@ pass "start-up, $presses presses of o, the About dialog opened and closed"
 e2e_key "$window" s
 # strace ends once every process it follows has ended: one that outlives the
 # program (a bus daemon it started) would keep it waiting.
-for _ in $(seq $((E2E_WAIT * 20))); do
-  kill -0 "$STRACE_PID" 2>/dev/null || break
-  sleep 0.05
-done
-if kill -0 "$STRACE_PID" 2>/dev/null; then
+if ! e2e_wait_strace; then
   kill -0 "$E2E_PID" 2>/dev/null && fail "s: the program was still running ${E2E_WAIT}s later"
   fail "s ended the program, but strace still follows a process that the program started"
 fi
-rc=0
-wait "$STRACE_PID" || rc=$?  # strace ends with its program's exit code
-STRACE_PID=''
-E2E_PID=''
-[ "$rc" = 0 ] || fail "the program ended with exit code $rc"
+[ "$E2E_RC" = 0 ] || fail "the program ended with exit code $E2E_RC"
 pass "s ends the program with exit code 0"
 
 after=$(e2e_folder_state "$folder")

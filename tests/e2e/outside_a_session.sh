@@ -26,20 +26,6 @@ folder_before=$(e2e_folder_state "$folder")
 
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 
-STRACE_PID=''
-left_running=()
-outside_a_session_cleanup() {
-  local status=$? pid
-  set +e
-  e2e_end_pid "$E2E_PID"
-  E2E_PID=''
-  for pid in "${left_running[@]}"; do e2e_end_pid "$pid"; done
-  e2e_end_pid "$STRACE_PID"
-  (exit "$status")
-  e2e_cleanup
-}
-trap outside_a_session_cleanup EXIT
-
 # A binding of a socket makes its file.
 e2e_start_traced_program %process,open,openat,creat,mkdir,mkdirat,rename,renameat,renameat2,unlink,unlinkat,link,linkat,symlink,symlinkat,truncate,chmod,fchmodat,bind "$trace"
 program_pid=$E2E_PID
@@ -62,20 +48,15 @@ traced_pids() {
   awk '{ print $1 }' "$trace"
   sed -nE 's/^[0-9]+ +(clone|clone3|fork|vfork)\(.*\) = ([0-9]+)$/\2/p' "$trace"
 }
+left_running=()
 for pid in $(traced_pids | sort -un); do
   [ "$pid" = "$program_pid" ] && continue
-  kill -0 "$pid" 2>/dev/null && left_running+=("$pid")
+  kill -0 "$pid" 2>/dev/null && left_running+=("$pid") && e2e_end_at_exit "$pid"
 done
 [ ${#left_running[@]} -eq 0 ] ||
   fail "the program left running: $(for pid in "${left_running[@]}"; do tr '\0' ' ' <"/proc/$pid/cmdline"; echo; done)"
-for _ in $(seq $((E2E_WAIT * 20))); do
-  kill -0 "$STRACE_PID" 2>/dev/null || break
-  sleep 0.05
-done
-rc=0
-wait "$STRACE_PID" || rc=$?  # strace ends with its program's exit code
-STRACE_PID=''
-[ "$rc" = 0 ] || fail "the program ended with exit code $rc"
+e2e_wait_strace || fail "strace still follows a process after the program ended"
+[ "$E2E_RC" = 0 ] || fail "the program ended with exit code $E2E_RC"
 pass "s ends the program with exit code 0, and nothing it started is left running"
 [ ! -s "$E2E_DIR/stderr" ] || fail "a normal run outside a session wrote to stderr"
 pass "a normal run outside a session writes nothing to stderr"

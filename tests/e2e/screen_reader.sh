@@ -8,8 +8,7 @@
 # a warning box; and at a start-up behind the missing-file warning.
 #
 #   screen_reader.sh [PROGRAM [SAMPLE_VERSE_FILE]]
-here=$(dirname "$0")
-source "$here/lib.sh" "${1:-$here/../../build/program/LUMEVAW.EXE}" "${2:-$here/../../data/LUMEVAW.TXT}"
+source "$(dirname "$0")/lib.sh" "$@"
 e2e_start_xvfb
 e2e_start_screen_reader
 
@@ -33,7 +32,7 @@ outro_says_verse() {
   one_verse "$n" "$text"
   mark=$(e2e_orca_mark)
   if [ "$keys" = click ]; then
-    e2e_click "$main" 180 176  # Outro's centre: 136,160 + 89x33 / 2
+    e2e_click_on "$main" outro
   else
     e2e_key "$main" --clearmodifiers "$keys"
   fi

@@ -12,12 +12,12 @@
 # when the program, placed beside that one-verse file, shows it.
 #
 #   installed_program.sh PROGRAM SAMPLE_VERSE_FILE OUT PORTABLE_DIR APP_ID
-# shellcheck source=../e2e/lib.sh
+# shellcheck source-path=SCRIPTDIR/../e2e source=SCRIPTDIR/../e2e/lib.sh
 source "$(dirname "$0")/../e2e/lib.sh" "$1" "$2"
 out=$(realpath "${3:?the folder make_packages.sh filled}")
 portable=$(realpath "${4:?where make_packages.sh unpacked the archive}")
 id=${5:?the app id}
-text_view='393x129+16+16'
+text_view=$(e2e_rect text_view)
 wm_class=$(sed -n 's/^StartupWMClass=//p' "$out/root/usr/share/applications/$id.desktop")
 [ -n "$wm_class" ] || fail "the desktop entry has no StartupWMClass"
 
@@ -95,6 +95,7 @@ env -u XDG_DATA_HOME HOME="$home" "$folder/lumevaw-menu" >/dev/null || fail "lum
 # then read as the shell reads a quoted word.
 command=$(sed -n 's/^Exec=//p' "$home/.local/share/applications/$id.desktop" |
   sed -e 's/\\\\/\\/g' -e 's/%%/%/g')
+words=()
 eval "words=($command)"
 start_installed "${words[@]}"
 shows "the menu entry"

@@ -41,7 +41,7 @@ expected_listing=$(printf '%s\n' "${expected[@]}" | sort)
 
 shopt -s nullglob
 top=("$portable"/*)
-[ ${#top[@]} -eq 1 ] && [ -d "${top[0]}" ] || fail "the archive does not hold one folder: ${top[*]}"
+{ [ ${#top[@]} -eq 1 ] && [ -d "${top[0]}" ]; } || fail "the archive does not hold one folder: ${top[*]}"
 folder=${top[0]}
 [[ "$(basename "$folder")" == lumevaw-* ]] || fail "the archive's folder is $(basename "$folder")"
 diff <(echo "$expected_listing") <(listing "$folder") >&2 ||
@@ -56,7 +56,7 @@ for f in "$folder" "$out/install"; do
   cmp "$f/LUMEVAW.TXT" "$source_dir/data/LUMEVAW.TXT" || fail "$f/LUMEVAW.TXT is not the sample"
   cmp "$f/LICENSE" "$source_dir/LICENSE" || fail "$f/LICENSE is not the project's licence"
 done
-grep -q './lumevaw-menu' "$folder/LEIAME.txt" && grep -q 'lumevaw-check --fix' "$folder/LEIAME.txt" ||
+{ grep -q './lumevaw-menu' "$folder/LEIAME.txt" && grep -q 'lumevaw-check --fix' "$folder/LEIAME.txt"; } ||
   fail "LEIAME.txt does not tell of the menu script and of lumevaw-check --fix"
 pass "the sample verse file, the licence and the instructions in both"
 
@@ -93,7 +93,8 @@ desktop-file-validate "$entry" || fail "desktop-file-validate rejects the entry 
 # The desktop unescapes the string (\\ to \) and %% to %; then the quoted
 # command line reads as the shell reads it.
 command=$(sed -n 's/^Exec=//p' "$entry" | sed -e 's/\\\\/\\/g' -e 's/%%/%/g')
+words=()
 eval "words=($command)"
-[ "${#words[@]}" = 1 ] && [ "${words[0]}" = "$odd/lumevaw" ] ||
+{ [ "${#words[@]}" = 1 ] && [ "${words[0]}" = "$odd/lumevaw" ]; } ||
   fail "the entry's Exec reads back as ${words[*]}, not $odd/lumevaw"
 pass "a folder named with quotes, \$, backquotes, % and a backslash gets an Exec that reads back exactly"

@@ -5,24 +5,14 @@
 # the desktop entry's file name, and the program still ends with 0.
 #
 #   wayland_app_id.sh PROGRAM SAMPLE_VERSE_FILE APP_ID
-# shellcheck source=../e2e/lib.sh
+# shellcheck source-path=SCRIPTDIR/../e2e source=SCRIPTDIR/../e2e/lib.sh
 source "$(dirname "$0")/../e2e/lib.sh" "$1" "$2"
 id=${3:?the app id}
-compositor_pid=''
-end_compositor() {
-  local status=$?
-  e2e_end_pid "$E2E_PID"
-  E2E_PID=''
-  e2e_end_pid "$compositor_pid"
-  exit "$status"
-}
-trap 'end_compositor; e2e_cleanup' EXIT
-
 # The compositor logs every request it receives.
 socket=lumevaw-wayland
 WAYLAND_DEBUG=server "${E2E_ORPHAN_GUARD[@]}" weston --backend=headless-backend.so \
   --socket="$socket" --no-config --idle-time=0 >"$E2E_DIR/weston.log" 2>&1 &
-compositor_pid=$!
+e2e_end_at_exit $!
 e2e_until test -S "$XDG_RUNTIME_DIR/$socket" ||
   fail "the compositor did not come up: $(tail -n 20 "$E2E_DIR/weston.log")"
 

@@ -1,0 +1,84 @@
+# shellcheck shell=bash
+# SPDX-License-Identifier: MIT
+# The end-to-end harness's screen reader (sourced by lib.sh): what a blind
+# user runs, the session's accessibility bus (at-spi2-core) and the Orca
+# screen reader, on the test's private session bus. Orca's speech is kept
+# from any speech server (with no sound a server stalls it); what it would
+# say is read from its debug log. All of it ends, by PID, with the test.
+
+E2E_ATSPI_PID=''
+E2E_ORCA_PID=''
+E2E_ORCA_LOG=''
+
+# What Orca last did, should the test fail.
+e2e_report_screen_reader() {
+  [ -s "$E2E_ORCA_LOG" ] || return 0
+  echo "--- the end of Orca's log, in short:" >&2
+  grep -E 'OBJECT EVENT:|SPEECH OUTPUT|locusOfFocus:|event_string=|DEFAULT:|INFO:' "$E2E_ORCA_LOG" | tail -n 60 >&2
+}
+
+# Starts the session's accessibility bus, ended with the test; through it a
+# test reads the windows' accessible tree.
+e2e_start_accessibility_bus() {
+  "${E2E_ORPHAN_GUARD[@]}" /usr/libexec/at-spi-bus-launcher --launch-immediately \
+    >"$E2E_DIR/atspi.log" 2>&1 &
+  E2E_ATSPI_PID=$!
+  e2e_end_at_exit "$E2E_ATSPI_PID"
+  e2e_until dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus \
+    org.a11y.Bus.GetAddress >/dev/null 2>&1 || fail "the accessibility bus did not come up"
+}
+
+# Starts the accessibility bus and Orca, and waits until Orca listens; the program
+# started afterwards (e2e_start_program) meets it as a user's program would.
+e2e_start_screen_reader() {
+  [ -n "${DBUS_SESSION_BUS_ADDRESS:-}" ] || fail "a screen reader needs the session bus"
+  mkdir -p "$E2E_DIR/orca"
+  e2e_start_accessibility_bus
+  export SPEECHD_ADDRESS="unix_socket:$E2E_DIR/no-speech-server" SPEECHD_CMD=/bin/false
+  E2E_ORCA_LOG="$E2E_DIR/orca.log"
+  e2e_on_failure e2e_report_screen_reader
+  "${E2E_ORPHAN_GUARD[@]}" /usr/bin/python3 "$E2E_HERE/orca_for_test.py" \
+    "$E2E_DIR/orca" "$E2E_ORCA_LOG" >"$E2E_DIR/orca.out" 2>&1 &
+  E2E_ORCA_PID=$!
+  e2e_end_at_exit "$E2E_ORCA_PID"
+  e2e_wait_line "$E2E_ORCA_LOG" 'ORCA: ATSPI registry initialized' "$E2E_ORCA_PID" \
+    "Orca starting ($(tail -n 3 "$E2E_DIR/orca.out" 2>/dev/null))"
+}
+
+# What Orca has said so far, one utterance a line (its lines joined by
+# blanks), each after its time of day and a tab.
+e2e_orca_speech() {
+  /usr/bin/python3 - "$E2E_ORCA_LOG" <<'PY'
+import re, sys
+log = open(sys.argv[1], encoding="utf-8", errors="replace").read()
+for m in re.finditer(r"^(\S+) - SPEECH OUTPUT: '(.*?)' ?\{", log, re.S | re.M):
+    print(m.group(1) + "\t" + " ".join(part.strip() for part in m.group(2).split("\n")))
+PY
+}
+
+# A mark to wait from: the number of utterances so far.
+e2e_orca_mark() { e2e_orca_speech | wc -l; }
+
+# The utterances since MARK, without their times.
+e2e_orca_said_since() { e2e_orca_speech | tail -n +$(($1 + 1)) | cut -f2-; }
+
+# Waits until Orca says, after MARK, an utterance matching PATTERN (grep -E)
+# and prints it; WHAT says after what.
+e2e_orca_wait_said() {
+  local mark=$1 pattern=$2 what=$3 said
+  for _ in $(seq $((E2E_WAIT * 10))); do
+    said=$(e2e_orca_said_since "$mark" | grep -E -m1 -- "$pattern") && {
+      echo "$said"
+      return 0
+    }
+    kill -0 "$E2E_ORCA_PID" 2>/dev/null || fail "$what: Orca ended"
+    sleep 0.1
+  done
+  fail "$what: Orca did not say /$pattern/ within ${E2E_WAIT}s; it said:
+$(e2e_orca_said_since "$mark")"
+}
+
+# The object Orca last took for the one with the focus: [ROLE | NAME].
+e2e_orca_focus() {
+  grep -o 'locusOfFocus: \[[^]]*\]' "$E2E_ORCA_LOG" | tail -n1 | sed 's/^locusOfFocus: //'
+}
