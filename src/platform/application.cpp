@@ -19,6 +19,7 @@
 
 #include "platform/desktop/accessibility.h"
 #include "platform/desktop/font_configuration.h"
+#include "platform/desktop/screen_reader_start.h"
 #include "platform/desktop/session.h"
 #include "platform/message_box.h"
 #include "platform/widgets/colors.h"
@@ -173,6 +174,7 @@ Application::Application(const char* programName) {
   QGuiApplication::setDesktopFileName(QStringLiteral(LUMEVAW_APP_ID));
 #endif
   InstallAccessibility();
+  FollowScreenReaderStart();
 }
 
 Application::~Application() {

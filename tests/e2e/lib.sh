@@ -440,14 +440,25 @@ e2e_wait_line() {
 # Starts the accessibility bus and Orca, and waits until Orca listens; the program
 # started afterwards (e2e_start_program) meets it as a user's program would.
 e2e_start_screen_reader() {
+  e2e_start_accessibility_bus
+  e2e_start_orca
+}
+
+# Starts the session's accessibility bus, as a desktop session has it from
+# its start, before any screen reader.
+e2e_start_accessibility_bus() {
   [ -n "${DBUS_SESSION_BUS_ADDRESS:-}" ] || fail "a screen reader needs the session bus"
   trap e2e_end_screen_reader EXIT
-  mkdir -p "$E2E_DIR/orca"
   "${E2E_ORPHAN_GUARD[@]}" /usr/libexec/at-spi-bus-launcher --launch-immediately \
     >"$E2E_DIR/atspi.log" 2>&1 &
   E2E_ATSPI_PID=$!
   e2e_until dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus \
     org.a11y.Bus.GetAddress >/dev/null 2>&1 || fail "the accessibility bus did not come up"
+}
+
+# Starts Orca on the accessibility bus, and waits until it listens.
+e2e_start_orca() {
+  mkdir -p "$E2E_DIR/orca"
   export SPEECHD_ADDRESS="unix_socket:$E2E_DIR/no-speech-server" SPEECHD_CMD=/bin/false
   E2E_ORCA_LOG="$E2E_DIR/orca.log"
   "${E2E_ORPHAN_GUARD[@]}" /usr/bin/python3 "$(dirname "${BASH_SOURCE[0]}")/orca_for_test.py" \
