@@ -177,7 +177,9 @@ void SortFolder(FcConfig* config, const std::string& folder, bool reachedThrough
   while (const dirent* entry = ::readdir(entries)) {
     const std::string entryName = entry->d_name;
     if (entryName == "." || entryName == "..") continue;
-    const std::string path = folder + '/' + entryName;
+    std::string path = folder;
+    path += '/';
+    path += entryName;
     (IsFolder(path) ? subfolders : folders.files).push_back(path);
   }
   ::closedir(entries);

@@ -27,6 +27,8 @@
 #include <QVariantMap>
 #include <QWidget>
 
+#include "platform/desktop/accessibility_status_watch.h"
+
 namespace platform {
 
 namespace {
@@ -95,41 +97,33 @@ BridgeTurnedOn& TurnedOn() {
   return observer;
 }
 
-class StatusWatch : public QObject {
-  Q_OBJECT
-
- public:
-  using QObject::QObject;
-
- public Q_SLOTS:
-  void StatusChanged(const QString& interface, const QVariantMap& changed,
-                     const QStringList& invalidated) {
-    Q_UNUSED(invalidated);
-    if (interface != QLatin1String(kStatusInterface)) return;
-    const bool on = changed.value(QStringLiteral("IsEnabled")).toBool() ||
-                    changed.value(QStringLiteral("ScreenReaderEnabled")).toBool();
-    if (on) TurnBridgeOn();
+// Turns the bridge on, as at a start under a running reader.
+void TurnBridgeOn() {
+  QSpiAccessibleBridge* bridge = Bridge();
+  if (!bridge || bridge->isActive()) return;
+  TurnedOn().Await();
+  if (QDBusConnection(QLatin1String(kBridgeConnection)).isConnected()) {
+    // Under X11 the bridge's connection reaches the accessibility bus at
+    // start, by the address the X server holds, and says so before the
+    // bridge listens: it is told now.
+    QMetaObject::invokeMethod(bridge, "enabledChanged", Qt::QueuedConnection, Q_ARG(bool, true));
+  } else if (QObject* connection = SenderTo(bridge, "DBusConnection")) {
+    // Elsewhere the connection asks the bus for its status and address
+    // again, and turns the bridge on.
+    QMetaObject::invokeMethod(connection, "serviceRegistered", Qt::QueuedConnection);
   }
-
- private:
-  static void TurnBridgeOn() {
-    QSpiAccessibleBridge* bridge = Bridge();
-    if (!bridge || bridge->isActive()) return;
-    TurnedOn().Await();
-    if (QDBusConnection(QLatin1String(kBridgeConnection)).isConnected()) {
-      // Under X11 the bridge's connection reaches the accessibility bus at
-      // start, by the address the X server holds, and says so before the
-      // bridge listens: it is told now.
-      QMetaObject::invokeMethod(bridge, "enabledChanged", Qt::QueuedConnection, Q_ARG(bool, true));
-    } else if (QObject* connection = SenderTo(bridge, "DBusConnection")) {
-      // Elsewhere the connection asks the bus for its status and address
-      // again, and turns the bridge on.
-      QMetaObject::invokeMethod(connection, "serviceRegistered", Qt::QueuedConnection);
-    }
-  }
-};
+}
 
 }  // namespace
+
+void AccessibilityStatusWatch::StatusChanged(const QString& interface, const QVariantMap& changed,
+                                             const QStringList& invalidated) {
+  Q_UNUSED(invalidated);
+  if (interface != QLatin1String(kStatusInterface)) return;
+  const bool on = changed.value(QStringLiteral("IsEnabled")).toBool() ||
+                  changed.value(QStringLiteral("ScreenReaderEnabled")).toBool();
+  if (on) TurnBridgeOn();
+}
 
 void FollowScreenReaderStart() {
   QDBusConnection session = QDBusConnection::sessionBus();
@@ -137,7 +131,7 @@ void FollowScreenReaderStart() {
   // Again for each application object, as the toolkit forgets its observers.
   QAccessible::removeActivationObserver(&TurnedOn());
   QAccessible::installActivationObserver(&TurnedOn());
-  auto* watch = new StatusWatch(qApp);
+  auto* watch = new AccessibilityStatusWatch(qApp);
   session.connect(QStringLiteral("org.a11y.Bus"), QStringLiteral("/org/a11y/bus"),
                   QStringLiteral("org.freedesktop.DBus.Properties"),
                   QStringLiteral("PropertiesChanged"), watch,
@@ -145,5 +139,3 @@ void FollowScreenReaderStart() {
 }
 
 }  // namespace platform
-
-#include "screen_reader_start.moc"
