@@ -3,6 +3,7 @@
 // files, "Outro", the text view's lines, the keys, and the error boxes.
 #include <unistd.h>
 
+#include <QAbstractTextDocumentLayout>
 #include <QAccessible>
 #include <QAccessibleTextInterface>
 #include <QClipboard>
@@ -11,6 +12,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QTextBlock>
+#include <algorithm>
 
 #include "platform/widgets/cp1252_on_screen.h"
 #include "platform/widgets/widget_fonts.h"
@@ -185,6 +187,79 @@ TEST_F(ProgramTest, AVerseOfSeveralLinesIsWhollyReplacedByTheNext) {
     EXPECT_EQ(Form1->Memo1->toPlainText(), ViewWithVerse(Verse(4, "Curto.")))
         << "after a verse of " << lines << " lines";
   }
+}
+
+// The tops of the view's displayed lines, in the document's coordinates,
+// where a view scrolled by whole lines may start: the top of the text, or a
+// line's top less the document's margin, so that each line starts where
+// line 0 starts unscrolled.
+std::vector<int> WholeLineScrollPositions(platform::TMemo* memo) {
+  QTextDocument* doc = memo->document();
+  std::vector<int> positions;
+  for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
+    const QRectF box = doc->documentLayout()->blockBoundingRect(block);
+    for (int i = 0; i < std::max(1, block.layout()->lineCount()); ++i) {
+      const qreal top = block.layout()->lineCount() ? block.layout()->lineAt(i).y() : 0;
+      positions.push_back(qRound(box.top() + top - doc->documentMargin()));
+    }
+  }
+  return positions;
+}
+
+// The caret's line whole in view, and the view scrolled by whole lines.
+void ExpectCaretLineInViewByWholeLines(platform::TMemo* memo, const char* when) {
+  SCOPED_TRACE(when);
+  const int scrolled = memo->verticalScrollBar()->value();
+  const std::vector<int> whole = WholeLineScrollPositions(memo);
+  const bool byWholeLines = std::find(whole.begin(), whole.end(), scrolled) != whole.end();
+  EXPECT_TRUE(byWholeLines) << "scrolled by " << scrolled
+                            << " pixels: the first line shown is cut at the top";
+  const QRect caret = memo->cursorRect();
+  EXPECT_TRUE(memo->viewport()->rect().contains(caret))
+      << "the caret's line at " << caret.y() << " is out of view";
+}
+
+TEST_F(ProgramTest, AVerseTallerThanTheViewLeavesNoScrollBehind) {
+  WriteVerses(VerseFileBytes({Verse("Ref 1", std::string(231, 'M'))}));  // 255 capitals
+  Start();
+  platform::TMemo* memo = Form1->Memo1;
+  ASSERT_GT(memo->document()->size().height(), memo->viewport()->height())
+      << "the verse fits the view: nothing could scroll";
+  ExpectCaretLineInViewByWholeLines(memo, "a long verse at start-up");
+
+  WriteVerses(VerseFileBytes({Verse(2, "Curto.")}));
+  QTest::mouseClick(Form1->BitBtn1, Qt::LeftButton);
+  ASSERT_TRUE(memo->document()->firstBlock().text().startsWith(Shown(Verse(2, "Curto."))));
+  ExpectCaretLineInViewByWholeLines(memo, "a short verse after the long one");
+
+  // The same verse in a view that never scrolled shows the same pixels.
+  platform::TMemo fresh;
+  fresh.setFont(memo->font());
+  fresh.setPalette(memo->palette());
+  fresh.setGeometry(memo->geometry());
+  fresh.setPlainText(memo->toPlainText());
+  fresh.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&fresh));
+  EXPECT_EQ(memo->viewport()->grab().toImage(), fresh.viewport()->grab().toImage())
+      << "the short verse is not shown from its first line";
+}
+
+TEST_F(ProgramTest, TheSoftHyphenShowsAsAHyphen) {
+  // Code page 1252's soft hyphen, drawn by the verse's font as a hyphen.
+  WriteVerses(VerseFileBytes({Verse(1,
+                                    "palavra\xAD"
+                                    "chave")}));
+  Start();
+  const QString shown = Form1->Memo1->document()->firstBlock().text();
+  ASSERT_TRUE(shown.contains(QStringLiteral("palavra"))) << shown.toStdString();
+  const QChar sign = shown[shown.indexOf(QStringLiteral("palavra")) + 7];
+  EXPECT_EQ(sign.category(), QChar::Punctuation_Dash) << "U+" << std::hex << int(sign.unicode());
+  const QRawFont font = QRawFont::fromFont(Form1->Memo1->font());
+  EXPECT_TRUE(font.supportsCharacter(sign)) << font.familyName().toStdString();
+  const QFontMetrics metrics(Form1->Memo1->font());
+  EXPECT_GT(metrics.horizontalAdvance(QStringLiteral("a%1b").arg(sign)),
+            metrics.horizontalAdvance(QStringLiteral("ab")))
+      << "the hyphen takes no room: it is not drawn";
 }
 
 TEST_F(ProgramTest, ControlCharactersInAVerseNeitherBreakNorHideIt) {
@@ -559,6 +634,12 @@ TEST_F(ProgramTest, TheFocusedTextViewMovesItsCaretAndSelectsButChangesNothing) 
   Type(Form1, Qt::Key_Home, Qt::ControlModifier);
   EXPECT_EQ(scroll->value(), 0);
   EXPECT_EQ(memo->toPlainText(), shown);
+  // From the end straight back to the start: the text where it started.
+  Type(Form1, Qt::Key_End, Qt::ControlModifier);
+  EXPECT_GT(scroll->value(), 0);
+  ExpectCaretLineInViewByWholeLines(memo, "Ctrl+End");
+  Type(Form1, Qt::Key_Home, Qt::ControlModifier);
+  EXPECT_EQ(scroll->value(), 0) << "the document's margin was not scrolled back";
 
   // The caret is drawn: at the start of the last, empty line nothing else is.
   Type(Form1, Qt::Key_End, Qt::ControlModifier);

@@ -8,6 +8,8 @@ packages=(
   # build
   cmake ninja-build g++ pkg-config libfontconfig-dev
   qt6-base-dev qt6-base-dev-tools libgl-dev
+  # the toolkit's bridge to screen readers, turned on when a reader starts later
+  qt6-base-private-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   # run: "Times New Roman" is Liberation Serif here, the other fonts DejaVu
   fonts-liberation fonts-dejavu-core

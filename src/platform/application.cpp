@@ -12,6 +12,7 @@
 
 #include "platform/desktop/accessibility.h"
 #include "platform/desktop/font_configuration.h"
+#include "platform/desktop/screen_reader_start.h"
 #include "platform/desktop/session.h"
 #include "platform/desktop/termination_signals.h"
 #include "platform/desktop/window_centring.h"
@@ -172,6 +173,7 @@ Application::Application(const char* programName, ProgramModule& program) {
   QGuiApplication::setDesktopFileName(QStringLiteral(LUMEVAW_APP_ID));
 #endif
   InstallAccessibility();
+  FollowScreenReaderStart();
 }
 
 Application::~Application() {

@@ -4,7 +4,8 @@
 # About dialog and the end, the verse file keeps its bytes and its time of
 # modification, nothing appears in or goes from the program's folder, and
 # the program opens nothing there for writing: strace sees every open and
-# every change of a name the program asks for.
+# every change of a name the program asks for. Nor does fontconfig write a
+# cache for the program, where a font folder's cache is stale or missing.
 source "$(dirname "$0")/lib.sh" "$@"
 e2e_start_xvfb
 
@@ -86,3 +87,68 @@ done <"$trace"
 [ -z "$writes" ] || fail "the program asked to write in its folder:
 $writes"
 pass "strace saw $picks reads of the verse file and no open for writing in the folder"
+
+# ---- Stale font caches: fontconfig writes no cache either ----
+# A font setup of the test's own, which the program takes as the user's
+# (FONTCONFIG_FILE): a font folder whose cache, in a cache folder of the
+# test's own, is stale (a font copied in after the cache was made), and a
+# second folder with no cache yet. fontconfig would write both caches in
+# the first cache folder it can write, the user's (in HOME) as for a user
+# who is not root. Without HOME, and with no other cache folder, none is
+# writable, and fontconfig would say so.
+fonts="$E2E_DIR/fonts"
+own_caches="$E2E_DIR/font-caches"
+mkdir -p "$fonts/stale" "$fonts/new" "$own_caches"
+cp /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf "$fonts/stale/"
+# A configuration of the two folders and the cache folders CACHE_FOLDERS.
+font_setup() {
+  local cache_folders=$1
+  cat <<CONF
+<?xml version="1.0"?>
+<fontconfig>
+  <dir>$fonts/stale</dir>
+  <dir>$fonts/new</dir>
+  $cache_folders
+</fontconfig>
+CONF
+}
+font_setup "<cachedir prefix=\"xdg\">fontconfig</cachedir><cachedir>$own_caches</cachedir>" \
+  >"$E2E_DIR/fonts.conf"
+font_setup "<cachedir prefix=\"xdg\">fontconfig</cachedir>" >"$E2E_DIR/fonts-no-home.conf"
+export FONTCONFIG_FILE="$E2E_DIR/fonts.conf"
+saved_home=$HOME
+unset HOME  # so that fc-cache writes in the test's own cache folder
+fc-cache "$fonts/stale" || fail "fc-cache could not cache the test's fonts"
+export HOME=$saved_home
+[ -n "$(ls "$own_caches")" ] || fail "fc-cache made no cache in $own_caches"
+cp /usr/share/fonts/truetype/liberation/LiberationSerif-Bold.ttf "$fonts/stale/"
+touch -d '2001-09-09 01:46:40' "$fonts/stale"  # unlike the time the cache holds
+cp /usr/share/fonts/truetype/liberation/LiberationSans-Bold.ttf "$fonts/new/"
+
+# Starts the program, waits for its window and ends it with s.
+start_and_end() {
+  local window
+  e2e_start_program
+  window=$(e2e_wait_window "$E2E_TITLE")
+  e2e_key "$window" s
+  e2e_expect_exit 0 "s ($1)"
+}
+
+trap e2e_cleanup EXIT
+e2e_place_program
+caches_before=$(e2e_folder_state "$own_caches")
+home_before=$(e2e_folder_state "$HOME")
+start_and_end "stale font caches"
+[ "$(e2e_folder_state "$own_caches")" = "$caches_before" ] ||
+  fail "fontconfig wrote the stale cache again: $(ls -l "$own_caches")"
+[ "$(e2e_folder_state "$HOME")" = "$home_before" ] ||
+  fail "fontconfig wrote in HOME: $(find "$HOME" -newer "$E2E_DIR/fonts.conf")"
+pass "a stale font cache and a font folder with none: no cache written"
+
+export FONTCONFIG_FILE="$E2E_DIR/fonts-no-home.conf"
+unset HOME
+start_and_end "without HOME"
+export HOME=$saved_home
+! grep -i fontconfig "$E2E_DIR/stderr" ||
+  fail "without HOME fontconfig complained: $(cat "$E2E_DIR/stderr")"
+pass "without HOME and a cache folder: fontconfig neither writes nor complains"

@@ -5,12 +5,14 @@
 # each way of pressing "Outro" (the new verse, with the focus left where it
 # was), when the About dialog opens (the whole dialog once, top to bottom),
 # and when the main window becomes active again after the dialog and after
-# a warning box; and at a start-up behind the missing-file warning.
+# a warning box; and at a start-up behind the missing-file warning. First,
+# Orca started while the program runs: from then on the program is heard
+# as when Orca was there first.
 #
 #   screen_reader.sh [PROGRAM [SAMPLE_VERSE_FILE]]
 source "$(dirname "$0")/lib.sh" "$@"
 e2e_start_xvfb
-e2e_start_screen_reader
+e2e_start_accessibility_bus
 
 # The toolkit holds each key for the screen reader to see first, and drops
 # the copy unfreed when its window has gone meanwhile (a warning box closed
@@ -44,6 +46,29 @@ outro_says_verse() {
     fail "Outro by $keys: the text view was focused: $(e2e_orca_said_since "$mark")"
   pass "Outro by $keys: Orca says the new verse; the focus stays on $focus"
 }
+
+# Starts the program while no screen reader runs, then Orca, and expects
+# the program to be heard from then on as when Orca was there first; N
+# numbers its verses. WHAT says how the session is set up.
+orca_after_program() {
+  local what=$1 n=$2
+  e2e_place_program --none
+  one_verse "$n" "Versiculo $n, de antes do leitor, lido quando ele inicia."
+  e2e_start_program
+  main=$(e2e_wait_window "$E2E_TITLE")
+  e2e_start_orca
+  e2e_orca_wait_said 0 "^Lumeva For Windows frame" "Orca after the program, $what" >/dev/null
+  e2e_orca_wait_said 0 "Versiculo $n, de antes do leitor, lido quando ele inicia\. Teste 1:$n" \
+    "Orca after the program, $what" >/dev/null
+  e2e_orca_wait_said 0 "^Sair push button" "Orca after the program, $what" >/dev/null
+  pass "Orca started after the program, $what: Orca says the window, the verse and the focused Sair"
+  outro_says_verse $((n + 1)) o Sair
+  e2e_key "$main" --clearmodifiers s
+  e2e_expect_exit 0 "Sair, with Orca started after the program, $what"
+}
+
+# ---- Orca started after the program ----
+orca_after_program "under X11" 10
 
 # ---- Start-up: the window, its verse, then the focused button ----
 e2e_place_program --none
@@ -136,3 +161,16 @@ e2e_orca_wait_said "$mark" "^Lumeva For Windows frame" "start-up after the warni
 e2e_orca_wait_said "$mark" "Aurivel for Windows vs\. 1\.01 Você pode acrescentar mais versículos" \
   "start-up after the warning" >/dev/null
 pass "start-up after the warning: Orca says the window and its initial text"
+main=$(e2e_wait_window "$E2E_TITLE")
+e2e_key "$main" --clearmodifiers s
+e2e_expect_exit 0 "Sair, after the warning"
+
+# ---- Orca started after the program, in a session whose X server does not
+# hold the accessibility bus's address (the toolkit then asks the bus) ----
+e2e_end_pid "$E2E_ORCA_PID"
+E2E_ORCA_PID=''
+dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus \
+  org.freedesktop.DBus.Properties.Set string:org.a11y.Status string:IsEnabled \
+  variant:boolean:false >/dev/null || fail "the accessibility status could not be turned off"
+xprop -root -remove AT_SPI_BUS
+orca_after_program "without the address on the X server" 20

@@ -23,6 +23,13 @@
 // fonts of their own, the program leaves fontconfig to the system's
 // configuration: it still shows text in whatever fonts the machine has, and
 // honours what the user chose.
+//
+// Either way the program writes nothing, fontconfig's caches included: the
+// fonts of a folder whose cache is missing or out of date (a font copied in
+// without fc-cache, the user's fonts before their first cache) are read
+// from the font files themselves at every start, and the folder's cache is
+// left as it is. Where every cache is up to date, the fonts come from the
+// caches, as fontconfig would load them.
 #include "platform/desktop/font_configuration.h"
 
 #include <dirent.h>
@@ -136,6 +143,119 @@ std::vector<std::string> SystemRenderingRules() {
   return names;
 }
 
+// The font folders of a configuration, sorted by the state of their caches.
+struct FontFolders {
+  std::vector<std::string> named;  // up to date, and not found through a folder that is
+  std::vector<std::string> stale;  // with no cache that is up to date
+  std::vector<std::string> files;  // the files of the stale folders
+  std::vector<FcCache*> caches;    // held until the fonts are built from them
+};
+
+bool IsFolder(const std::string& path) {
+  struct stat info {};
+  return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+// Sorts `folder` and the folders below it. A folder with an up-to-date
+// cache brings its subfolders along as fontconfig reads them; a stale one
+// is read entry by entry.
+void SortFolder(FcConfig* config, const std::string& folder, bool reachedThroughCache,
+                FontFolders& folders) {
+  const auto* name = reinterpret_cast<const FcChar8*>(folder.c_str());
+  if (FcCache* cache = FcDirCacheLoad(name, config, nullptr)) {
+    folders.caches.push_back(cache);
+    if (!reachedThroughCache) folders.named.push_back(folder);
+    for (int i = 0; i < FcCacheNumSubdir(cache); ++i) {
+      SortFolder(config, reinterpret_cast<const char*>(FcCacheSubdir(cache, i)), true, folders);
+    }
+    return;
+  }
+  DIR* entries = ::opendir(folder.c_str());
+  if (!entries) return;  // a folder named that does not exist
+  folders.stale.push_back(folder);
+  std::vector<std::string> subfolders;
+  while (const dirent* entry = ::readdir(entries)) {
+    const std::string entryName = entry->d_name;
+    if (entryName == "." || entryName == "..") continue;
+    std::string path = folder;
+    path += '/';
+    path += entryName;
+    (IsFolder(path) ? subfolders : folders.files).push_back(path);
+  }
+  ::closedir(entries);
+  std::sort(folders.files.begin(), folders.files.end());
+  for (const std::string& subfolder : subfolders) SortFolder(config, subfolder, false, folders);
+}
+
+std::string XmlEscaped(const std::string& text) {
+  std::string escaped;
+  for (char c : text) {
+    switch (c) {
+      case '&':
+        escaped += "&amp;";
+        break;
+      case '<':
+        escaped += "&lt;";
+        break;
+      case '>':
+        escaped += "&gt;";
+        break;
+      default:
+        escaped += c;
+    }
+  }
+  return escaped;
+}
+
+// The configuration's folders told again: those with up-to-date caches,
+// and the stale ones left out where an up-to-date cache names them.
+std::string FoldersFromCaches(const FontFolders& folders) {
+  std::string text = "<?xml version=\"1.0\"?>\n<fontconfig>\n  <reset-dirs/>\n";
+  for (const std::string& folder : folders.named) {
+    text += "  <dir>" + XmlEscaped(folder) + "</dir>\n";
+  }
+  if (!folders.stale.empty()) {
+    text += "  <selectfont><rejectfont>\n";
+    for (const std::string& folder : folders.stale) {
+      text += "    <glob>" + XmlEscaped(folder) + "</glob>\n";
+    }
+    text += "  </rejectfont></selectfont>\n";
+  }
+  return text + "</fontconfig>\n";
+}
+
+}  // namespace
+
+bool BuildFontsWithoutWriting(FcConfig* config) {
+  FontFolders folders;
+  if (FcStrList* named = FcConfigGetFontDirs(config)) {
+    std::vector<std::string> roots;
+    while (const FcChar8* folder = FcStrListNext(named)) {
+      roots.emplace_back(reinterpret_cast<const char*>(folder));
+    }
+    FcStrListDone(named);
+    for (const std::string& root : roots) SortFolder(config, root, false, folders);
+  }
+  bool built =
+      FcConfigParseAndLoadFromMemory(
+          config, reinterpret_cast<const FcChar8*>(FoldersFromCaches(folders).c_str()), FcTrue) &&
+      FcConfigBuildFonts(config);
+  for (FcCache* cache : folders.caches) FcDirCacheUnload(cache);
+  for (const std::string& file : folders.files) {
+    // A file that holds no font adds nothing.
+    if (built) FcConfigAppFontAddFile(config, reinterpret_cast<const FcChar8*>(file.c_str()));
+  }
+  return built;
+}
+
+namespace {
+
+bool MakeCurrent(FcConfig* config) {
+  const bool current = BuildFontsWithoutWriting(config) && FcConfigSetCurrent(config);
+  FcConfigDestroy(config);  // the current configuration holds a reference of its own
+  return current;
+}
+
 bool MakeOwnConfigurationCurrent() {
   FcConfig* config = FcConfigCreate();
   if (!config) return false;
@@ -145,9 +265,16 @@ bool MakeOwnConfigurationCurrent() {
     loaded = loaded &&
              FcConfigParseAndLoad(config, reinterpret_cast<const FcChar8*>(rules.c_str()), FcTrue);
   }
-  const bool current = loaded && FcConfigBuildFonts(config) && FcConfigSetCurrent(config);
-  FcConfigDestroy(config);  // the current configuration holds a reference of its own
-  return current;
+  if (!loaded) {
+    FcConfigDestroy(config);
+    return false;
+  }
+  return MakeCurrent(config);
+}
+
+// The system's configuration, as fontconfig would load it by itself.
+void MakeSystemConfigurationCurrent() {
+  if (FcConfig* config = FcInitLoadConfig()) MakeCurrent(config);
 }
 
 }  // namespace
@@ -163,7 +290,11 @@ bool UseOwnFontConfiguration() {
   // Made current once in a process: a later application object finds it in
   // place, and a configuration that the toolkit's fonts came from is never
   // replaced under them.
-  static const bool inUse = OwnFontConfigurationFits("") && MakeOwnConfigurationCurrent();
+  static const bool inUse = [] {
+    if (OwnFontConfigurationFits("") && MakeOwnConfigurationCurrent()) return true;
+    MakeSystemConfigurationCurrent();
+    return false;
+  }();
   return inUse;
 }
 

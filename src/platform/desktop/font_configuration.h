@@ -3,15 +3,18 @@
 // the windows and boxes draw with, loaded before the toolkit comes up.
 #pragma once
 
+#include <fontconfig/fontconfig.h>
+
 #include <string>
 
 namespace platform {
 
 // Makes the program's own font configuration fontconfig's current one, when
 // the fonts it names are installed and neither the user nor the machine's
-// administrator has a configuration of their own; otherwise leaves
-// fontconfig to load the system's. Returns whether the program's own is in
-// use. Call it before the toolkit's application object exists.
+// administrator has a configuration of their own; otherwise makes the
+// system's configuration current. Either way fontconfig writes no cache.
+// Returns whether the program's own is in use. Call it before the toolkit's
+// application object exists.
 bool UseOwnFontConfiguration();
 
 // Whether the program's own configuration fits the machine: its fonts are
@@ -19,5 +22,10 @@ bool UseOwnFontConfiguration();
 // own folders (a scratch folder standing for the machine); the user's are
 // found from the environment.
 bool OwnFontConfigurationFits(const std::string& root);
+
+// Builds the font list of `config`, a configuration loaded but not yet
+// built, without fontconfig writing a cache: folders whose caches are up to
+// date come from their caches, the fonts of the others from their files.
+bool BuildFontsWithoutWriting(FcConfig* config);
 
 }  // namespace platform

@@ -13,9 +13,15 @@ namespace {
 // show as an empty box.
 constexpr char16_t kControlSign = u'\u25CA';
 
+// The soft hyphen is only a hint where a word may break, which the toolkit
+// never draws; the program shows it as a hyphen, and breaks no word there.
+constexpr unsigned char kSoftHyphen = 0xAD;
+constexpr char16_t kHyphenSign = u'\u2011';
+
 char16_t Character(unsigned char byte) {
   if (byte == '\t') return u'\t';
   if (byte < 0x20 || byte == 0x7F) return kControlSign;
+  if (byte == kSoftHyphen) return kHyphenSign;
   if (char32_t character = Cp1252ToUnicode(byte)) return static_cast<char16_t>(character);
   return u'\uFFFD';  // undefined in the code page
 }

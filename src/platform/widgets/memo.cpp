@@ -6,6 +6,7 @@
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextLayout>
 #include <QWheelEvent>
@@ -41,6 +42,13 @@ TMemo::TMemo(QWidget* parent) : QTextEdit(parent) {
   // layout and the creation handler give it one after another cost nothing
   // until then, and the font is resolved once, at the size shown.
   document()->setPageSize(QSizeF(0, 0));
+  // The toolkit scrolls a text view to the pixel; this one scrolls by whole
+  // lines, and a new text is shown from its start.
+  connect(this, &QTextEdit::textChanged, this, [this] { KeepCaretLineInView(true); });
+  connect(verticalScrollBar(), &QScrollBar::valueChanged, this,
+          [this] { KeepCaretLineInView(false); });
+  connect(verticalScrollBar(), &QScrollBar::rangeChanged, this,
+          [this] { KeepCaretLineInView(false); });
 }
 
 QStringList TMemo::Lines() const {
@@ -125,6 +133,54 @@ TMemo::DisplayedLine TMemo::Line(int line) {
     first += lines;
   }
   return {};
+}
+
+void TMemo::KeepCaretLineInView(bool fromTheStart) {
+  // Before the view has its width nothing is laid out, and nothing shown.
+  if (!laidOut_ || scrolling_) return;
+  QTextDocument* doc = document();
+  const QTextCursor caret = textCursor();
+  const int margin = qRound(doc->documentMargin());
+  const int height = contentsRect().height();
+  // The places where the view may start: the top of the text, or a line's
+  // top less the margin. The caret's line is whole in view from those
+  // between `lowest` and `highest`.
+  std::vector<int> starts;
+  int lowest = 0;
+  int highest = 0;
+  for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
+    const int blockTop = qRound(doc->documentLayout()->blockBoundingRect(block).top());
+    const QTextLayout* layout = block.layout();
+    const bool caretHere = block == caret.block();
+    const QTextLine caretLine =
+        caretHere ? layout->lineForTextPosition(caret.positionInBlock()) : QTextLine();
+    for (int i = 0; i < std::max(1, layout->lineCount()); ++i) {
+      const QTextLine line = layout->lineCount() ? layout->lineAt(i) : QTextLine();
+      const int top = blockTop + (line.isValid() ? qRound(line.y()) : 0);
+      starts.push_back(top - margin);
+      const bool isCaretLine =
+          caretHere &&
+          (line.isValid() ? caretLine.isValid() && line.lineNumber() == caretLine.lineNumber()
+                          : true);
+      if (isCaretLine) {
+        const int lineHeight = line.isValid() ? qCeil(line.height()) : fontMetrics().height();
+        highest = top;
+        lowest = top + lineHeight - height;
+      }
+    }
+  }
+  int chosen = -1;
+  const int now = verticalScrollBar()->value();
+  for (int start : starts) {
+    if (start < lowest || start > highest) continue;
+    if (chosen < 0 || (!fromTheStart && start <= now)) chosen = start;
+  }
+  if (chosen < 0) chosen = std::max(0, highest - margin);
+  chosen = std::max(0, chosen);
+  scrolling_ = true;
+  if (chosen > verticalScrollBar()->maximum()) verticalScrollBar()->setMaximum(chosen);
+  verticalScrollBar()->setValue(chosen);
+  scrolling_ = false;
 }
 
 int TMemo::LineCount() {

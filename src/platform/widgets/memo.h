@@ -66,9 +66,15 @@ class TMemo : public QTextEdit {
     int length = 0;
   };
   DisplayedLine Line(int line);
+  // Scrolls the view so that the caret's line is whole in view and the
+  // first line shown starts where line 0 starts unscrolled. After a change
+  // of the text the view shows as much of it from its start as the caret
+  // allows; otherwise it moves as little as it can from where it is.
+  void KeepCaretLineInView(bool fromTheStart);
 
   int tabOrder_ = 0;
-  bool laidOut_ = false;  // whether the document has been given its width
+  bool laidOut_ = false;    // whether the document has been given its width
+  bool scrolling_ = false;  // within KeepCaretLineInView
 };
 
 }  // namespace platform

@@ -17,9 +17,11 @@ e2e_report_screen_reader() {
   grep -E 'OBJECT EVENT:|SPEECH OUTPUT|locusOfFocus:|event_string=|DEFAULT:|INFO:' "$E2E_ORCA_LOG" | tail -n 60 >&2
 }
 
-# Starts the session's accessibility bus, ended with the test; through it a
-# test reads the windows' accessible tree.
+# Starts the session's accessibility bus, as a desktop session has it from
+# its start, before any screen reader; ended with the test. Through it a test
+# also reads the windows' accessible tree.
 e2e_start_accessibility_bus() {
+  [ -n "${DBUS_SESSION_BUS_ADDRESS:-}" ] || fail "the accessibility bus needs the session bus"
   "${E2E_ORPHAN_GUARD[@]}" /usr/libexec/at-spi-bus-launcher --launch-immediately \
     >"$E2E_DIR/atspi.log" 2>&1 &
   E2E_ATSPI_PID=$!
@@ -31,9 +33,13 @@ e2e_start_accessibility_bus() {
 # Starts the accessibility bus and Orca, and waits until Orca listens; the program
 # started afterwards (e2e_start_program) meets it as a user's program would.
 e2e_start_screen_reader() {
-  [ -n "${DBUS_SESSION_BUS_ADDRESS:-}" ] || fail "a screen reader needs the session bus"
-  mkdir -p "$E2E_DIR/orca"
   e2e_start_accessibility_bus
+  e2e_start_orca
+}
+
+# Starts Orca on the accessibility bus, and waits until it listens.
+e2e_start_orca() {
+  mkdir -p "$E2E_DIR/orca"
   export SPEECHD_ADDRESS="unix_socket:$E2E_DIR/no-speech-server" SPEECHD_CMD=/bin/false
   E2E_ORCA_LOG="$E2E_DIR/orca.log"
   e2e_on_failure e2e_report_screen_reader
