@@ -91,9 +91,10 @@ cp -a "$folder" "$odd"
 env -u XDG_DATA_HOME HOME="$home" "$odd/lumevaw-menu" >/dev/null || fail "lumevaw-menu in $odd failed"
 desktop-file-validate "$entry" || fail "desktop-file-validate rejects the entry for $odd"
 # The desktop unescapes the string (\\ to \) and %% to %; then the quoted
-# command line reads as the shell reads it.
+# command line reads as the shell reads it. A path with a % is started by
+# /bin/sh (GLib looks for the program before it undoes %%).
 command=$(sed -n 's/^Exec=//p' "$entry" | sed -e 's/\\\\/\\/g' -e 's/%%/%/g')
 eval "words=($command)"
-[ "${#words[@]}" = 1 ] && [ "${words[0]}" = "$odd/lumevaw" ] ||
-  fail "the entry's Exec reads back as ${words[*]}, not $odd/lumevaw"
+[ "${#words[@]}" = 2 ] && [ "${words[0]}" = /bin/sh ] && [ "${words[1]}" = "$odd/lumevaw" ] ||
+  fail "the entry's Exec reads back as ${words[*]}, not /bin/sh $odd/lumevaw"
 pass "a folder named with quotes, \$, backquotes, % and a backslash gets an Exec that reads back exactly"
