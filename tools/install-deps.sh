@@ -31,6 +31,9 @@ packages=(
   clang-tidy-14 clazy clang-format-14
   # hardening: the run outside a desktop session needs the D-Bus launcher it must not start
   dbus-x11
+  # packaging: lumevaw-menu's entries read by GLib (gio), started at login by two
+  # autostart runners (openbox's, which needs PyXDG, and dex), and its shell checked
+  libglib2.0-bin python3-xdg dex shellcheck
 )
 
 missing=()

@@ -14,6 +14,8 @@
 # when the program, placed beside that one-verse file, shows it.
 #
 #   installed_program.sh PROGRAM SAMPLE_VERSE_FILE OUT PORTABLE_DIR APP_ID
+# e2e_start_program passes its arguments to the program, and it is given none.
+# shellcheck disable=SC2119
 # shellcheck source=../e2e/lib.sh
 source "$(dirname "$0")/../e2e/lib.sh" "$1" "$2"
 out=$(realpath "${3:?the folder make_packages.sh filled}")
@@ -28,6 +30,7 @@ verses=$E2E_DIR/one-verse.txt
 printf '1\r\nSalmos 119:105          L\xe2mpada para os meus p\xe9s \xe9 a tua palavra.\r\n' >"$verses"
 
 # Starts COMMAND... from a folder without a verse file, as a menu would.
+# shellcheck disable=SC2034  # the harness's own variables, read by its functions
 start_installed() {
   E2E_RC=''
   (cd "$E2E_DIR" && exec "${E2E_ORPHAN_GUARD[@]}" env --default-signal=INT,QUIT "$@") \
@@ -97,6 +100,7 @@ env -u XDG_DATA_HOME HOME="$home" "$folder/lumevaw-menu" >/dev/null || fail "lum
 # then read as the shell reads a quoted word.
 command=$(sed -n 's/^Exec=//p' "$home/.local/share/applications/$id.desktop" |
   sed -e 's/\\\\/\\/g' -e 's/%%/%/g')
+words=()
 eval "words=($command)"
 start_installed "${words[@]}"
 shows "the menu entry"
@@ -135,6 +139,7 @@ HOME=$home "$root/usr/bin/lumevaw-menu" --pasta-pessoal "$personal" >"$E2E_DIR/a
 kill -0 "$E2E_PID" 2>/dev/null || fail "refreshing the personal folder ended its running program"
 e2e_key "$window" s
 # Not a child of this script: its end is seen, its exit code is not.
-e2e_until eval '! kill -0 "$E2E_PID" 2>/dev/null' || fail "the personal folder's program did not end on s"
+program_ended() { ! kill -0 "$E2E_PID" 2>/dev/null; }
+e2e_until program_ended || fail "the personal folder's program did not end on s"
 E2E_PID=''
 pass "the personal folder's menu entry starts its own program with its own verse, and a refresh while it runs works"
