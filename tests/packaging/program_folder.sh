@@ -58,9 +58,9 @@ for f in "$folder" "$out/install"; do
   cmp "$f/LUMEVAW.TXT" "$source_dir/data/LUMEVAW.TXT" || fail "$f/LUMEVAW.TXT is not the sample"
   cmp "$f/LICENSE" "$source_dir/LICENSE" || fail "$f/LICENSE is not the project's licence"
 done
-if ! grep -q './lumevaw-menu' "$folder/LEIAME.txt" || ! grep -q 'lumevaw-check --fix' "$folder/LEIAME.txt"; then
-  fail "LEIAME.txt does not tell of the menu script and of lumevaw-check --fix"
-fi
+for told in './lumevaw-menu' './lumevaw-menu --ao-iniciar' './lumevaw-menu --nao-iniciar' 'lumevaw-check --fix'; do
+  grep -qF -- "$told" "$folder/LEIAME.txt" || fail "LEIAME.txt does not tell of $told"
+done
 pass "the sample verse file, the licence and the instructions in both"
 
 # ---- The menu script, for a user whose HOME is private ----
