@@ -133,19 +133,26 @@ folder="$work/Lumeva"
 place "$folder"
 fresh_home
 icon=icons/hicolor/48x48/apps/$id.png
-mkdir -p "$data/applications" "$data/$(dirname "$icon")"
+other_icon=icons/hicolor/64x64/apps/$id.png
+mkdir -p "$data/applications" "$data/$(dirname "$icon")" "$data/$(dirname "$other_icon")"
 echo "meus versos" >"$home/precious.txt"
 echo "minha foto" >"$home/precious.png"
+mkdir "$home/Documentos"
 ln -s "$home/precious.txt" "$entry"
 ln -s "$home/precious.png" "$data/$icon"
+ln -s "$home/Documentos" "$data/$other_icon"
 menu "$folder" >/dev/null || fail "lumevaw-menu over planted links failed"
-if [ "$(cat "$home/precious.txt")" != "meus versos" ] || [ "$(tr -d '\0' <"$home/precious.png")" != "minha foto" ]; then
+if [ "$(cat "$home/precious.txt")" != "meus versos" ] || [ "$(tr -d '\0' <"$home/precious.png")" != "minha foto" ] ||
+  [ -n "$(ls -A "$home/Documentos")" ]; then
   fail "lumevaw-menu wrote through a link planted at the entry or an icon"
 fi
-if [ ! -f "$entry" ] || [ -L "$entry" ] || [ -L "$data/$icon" ] || ! cmp -s "$data/$icon" "$folder/share/$icon"; then
-  fail "the planted links were not replaced by the entry and the icon"
-fi
-pass "links planted at the entry and an icon are replaced; the files they pointed at stay as they were"
+for planted in "$entry" "$data/$icon" "$data/$other_icon"; do
+  if [ ! -f "$planted" ] || [ -L "$planted" ]; then
+    fail "the link planted at $planted was not replaced"
+  fi
+done
+cmp -s "$data/$icon" "$folder/share/$icon" || fail "the icon in place of a planted link is not the folder's"
+pass "links planted at the entry and at icons, to a file or a folder, are replaced; what they pointed at stays as it was"
 
 # ---- What --remover takes out ----
 # In a fresh data folder, it leaves that folder as it found it: no entry,

@@ -121,15 +121,26 @@ HOME=$home "$home/Meus Versículos/lumevaw-menu" --remover >"$work/out" ||
 [ -z "$(find "$home/.local/share" -mindepth 1)" ] || fail "--remover left: $(find "$home/.local/share" -mindepth 1)"
 pass "the personal folder's own lumevaw-menu --remover takes its entry out, leaving the data folder as it was"
 
+# A folder that holds a verse file alone becomes the personal folder around it.
+fresh_home
+mkdir "$home/Versos"
+cp "$work/own-verses" "$home/Versos/LUMEVAW.TXT"
+menu --pasta-pessoal "$home/Versos" >"$work/out" || fail "--pasta-pessoal around a verse file failed: $(cat "$work/out")"
+check_personal "$home/Versos"
+cmp -s "$home/Versos/LUMEVAW.TXT" "$work/own-verses" || fail "--pasta-pessoal changed the verse file it found"
+pass "--pasta-pessoal in a folder that holds a verse file alone keeps that file as the folder's verses"
+
 # ---- Refused ----
 fresh_home
 mkdir -p "$home/Documentos"
 echo "carta" >"$home/Documentos/carta.txt"
+cp "$work/own-verses" "$home/Documentos/LUMEVAW.TXT"
 if menu --pasta-pessoal "$home/Documentos" >"$work/out" 2>&1; then
   fail "--pasta-pessoal in a folder of other things said it worked: $(cat "$work/out")"
 fi
 grep -q 'outras coisas' "$work/out" || fail "--pasta-pessoal does not say why it refuses a folder of other things: $(cat "$work/out")"
-[ "$(ls -A "$home/Documentos")" = carta.txt ] || fail "--pasta-pessoal wrote into a folder of other things: $(ls -A "$home/Documentos")"
+[ "$(find "$home/Documentos" -mindepth 1 -printf '%P\n' | sort | tr '\n' ' ')" = "LUMEVAW.TXT carta.txt " ] ||
+  fail "--pasta-pessoal wrote into a folder of other things: $(ls -A "$home/Documentos")"
 bad=$home/Vers$'\xe9'os
 if menu --pasta-pessoal "$bad" >"$work/out" 2>&1; then
   fail "--pasta-pessoal in a folder named not in UTF-8 said it worked: $(cat "$work/out")"
