@@ -3,15 +3,17 @@
 #
 # The program folder (the default): what a user copies, keeps and edits.
 # LUMEVAW.EXE with its verse file LUMEVAW.TXT beside it (the program finds the
-# file by its own path), the checker, a launcher, the instructions and what
-# puts the folder into the desktop's menu. `cmake --install` lays out this
+# file by its own path), the checker, a launcher, the instructions and
+# lumevaw-menu, which puts the folder into the desktop's menu. `cmake --install` lays out this
 # folder, and `cpack` packs it as the portable .tar.gz.
 #
 # The system layout (LUMEVAW_SYSTEM_LAYOUT, which the Debian package's build
 # turns on): the program folder in /usr/lib/lumevaw, its LUMEVAW.TXT a link to
 # the verse file in /etc/lumevaw, and the desktop entry, the icons and the
-# software centre's metadata in /usr/share. The commands in /usr/bin and the
-# manual pages are the Debian package's own (debian/).
+# software centre's metadata in /usr/share; the launcher and lumevaw-menu lie
+# in the program folder too, for the personal folders that lumevaw-menu makes
+# from it. The commands in /usr/bin and the manual pages are the Debian
+# package's own (debian/).
 
 include(${CMAKE_CURRENT_LIST_DIR}/AppId.cmake)
 target_compile_definitions(lumevaw_platform PRIVATE LUMEVAW_APP_ID="${LUMEVAW_APP_ID}")
@@ -79,11 +81,20 @@ else()
   install(FILES ${PROJECT_SOURCE_DIR}/data/LUMEVAW.TXT ${PROJECT_SOURCE_DIR}/LICENSE
                 ${lumevaw_packaging_dir}/LEIAME.txt
           DESTINATION ${lumevaw_folder})
-  configure_file(${lumevaw_packaging_dir}/lumevaw-menu.in ${lumevaw_packaging_out}/lumevaw-menu
-                 @ONLY)
-  install(PROGRAMS ${lumevaw_packaging_dir}/lumevaw ${lumevaw_packaging_out}/lumevaw-menu
-          DESTINATION ${lumevaw_folder})
 endif()
+
+# The launcher and the menu script, in both layouts: the system's
+# lumevaw-menu (a command of the Debian package) copies them, with the
+# program, into a user's personal folder. It tells the system's install by
+# its place, the program folder below the prefix.
+if(LUMEVAW_SYSTEM_LAYOUT)
+  set(LUMEVAW_SYSTEM_FOLDER ${lumevaw_folder})
+else()
+  set(LUMEVAW_SYSTEM_FOLDER "")
+endif()
+configure_file(${lumevaw_packaging_dir}/lumevaw-menu.in ${lumevaw_packaging_out}/lumevaw-menu @ONLY)
+install(PROGRAMS ${lumevaw_packaging_dir}/lumevaw ${lumevaw_packaging_out}/lumevaw-menu
+        DESTINATION ${lumevaw_folder})
 
 # ---- The desktop's view of the program ----
 

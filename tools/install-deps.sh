@@ -38,6 +38,9 @@ packages=(
   # the checker's --import on a collection no one here wrote, shown by the
   # program with its clock pinned
   fortunes-br libfaketime
+  # packaging: lumevaw-menu's entries read by GLib (gio), started at login by two
+  # autostart runners (openbox's, which needs PyXDG, and dex), and its shell checked
+  libglib2.0-bin python3-xdg dex
 )
 
 missing=()

@@ -37,17 +37,20 @@ pass "$(basename "$deb") and $(basename "$dbgsym"), from a build of the program 
 expected=(
   "-rwxr-xr-x root/root $folder/LUMEVAW.EXE"
   "-rwxr-xr-x root/root $folder/lumevaw-check"
+  "-rwxr-xr-x root/root $folder/lumevaw"
+  "-rwxr-xr-x root/root $folder/lumevaw-menu"
   "lrwxrwxrwx root/root $folder/LUMEVAW.TXT -> /etc/lumevaw/LUMEVAW.TXT"
   "-rw-r--r-- root/root /etc/lumevaw/LUMEVAW.TXT"
   "lrwxrwxrwx root/root /usr/bin/lumevaw -> ../lib/lumevaw/LUMEVAW.EXE"
   "lrwxrwxrwx root/root /usr/bin/lumevaw-check -> ../lib/lumevaw/lumevaw-check"
+  "lrwxrwxrwx root/root /usr/bin/lumevaw-menu -> ../lib/lumevaw/lumevaw-menu"
   "-rw-r--r-- root/root /usr/share/applications/$id.desktop"
   "-rw-r--r-- root/root /usr/share/metainfo/$id.metainfo.xml"
   "-rw-r--r-- root/root /usr/share/doc/lumevaw/copyright"
   "-rw-r--r-- root/root /usr/share/doc/lumevaw/changelog.Debian.gz"
   "-rw-r--r-- root/root /usr/share/lintian/overrides/lumevaw"
 )
-for page in lumevaw lumevaw-check; do
+for page in lumevaw lumevaw-check lumevaw-menu; do
   expected+=("-rw-r--r-- root/root /usr/share/man/man1/$page.1.gz"
     "-rw-r--r-- root/root /usr/share/man/pt_BR/man1/$page.1.gz")
 done
@@ -144,17 +147,18 @@ appstreamcli validate --no-net --pedantic "$metainfo" || fail "appstreamcli reje
 # The tree as a whole: the metadata's launchable is the installed desktop entry.
 appstreamcli validate-tree --no-net "$root" || fail "appstreamcli rejects the installed tree"
 for expected in "<id>$id</id>" "<project_license>MIT</project_license>" "<release version=\"$version\"" \
-  '<binary>lumevaw</binary>' '<binary>lumevaw-check</binary>' '<content_rating type="oars-1.1"' \
+  '<binary>lumevaw</binary>' '<binary>lumevaw-check</binary>' '<binary>lumevaw-menu</binary>' '<content_rating type="oars-1.1"' \
   '<summary xml:lang="pt_BR">'; do
   grep -qF "$expected" "$metainfo" || fail "the metadata lacks $expected"
 done
 pass "AppStream metadata valid: id, MIT licence, release $version, both commands, rating, Portuguese"
 
-for page in man1/lumevaw man1/lumevaw-check pt_BR/man1/lumevaw pt_BR/man1/lumevaw-check; do
+for page in man1/lumevaw man1/lumevaw-check man1/lumevaw-menu pt_BR/man1/lumevaw pt_BR/man1/lumevaw-check \
+  pt_BR/man1/lumevaw-menu; do
   manual=$root/usr/share/man/$page.1.gz
   warnings=$(zcat "$manual" | LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l - 2>&1 >/dev/null)
   [ -z "$warnings" ] || fail "$page: $warnings"
 done
 zgrep -q '^\.SH NAME' "$root/usr/share/man/man1/lumevaw.1.gz" || fail "man1/lumevaw is not English"
 zgrep -q '^\.SH NOME' "$root/usr/share/man/pt_BR/man1/lumevaw.1.gz" || fail "pt_BR/man1/lumevaw is not Portuguese"
-pass "manual pages of both commands, English and Portuguese, formatted without a warning"
+pass "manual pages of the three commands, English and Portuguese, formatted without a warning"

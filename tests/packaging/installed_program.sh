@@ -7,11 +7,15 @@
 #   file in /etc through the link in the program folder;
 # - the portable folder, in a folder whose name has spaces and accents,
 #   through its launcher, through a link to the launcher, and through the
-#   command of the menu entry that lumevaw-menu writes.
+#   command of the menu entry that lumevaw-menu writes;
+# - a personal folder that the package's lumevaw-menu made, through its menu
+#   entry as GLib starts it, and refreshed while its program runs.
 # The verse shown is told by its picture: the text view looks as it does
 # when the program, placed beside that one-verse file, shows it.
 #
 #   installed_program.sh PROGRAM SAMPLE_VERSE_FILE OUT PORTABLE_DIR APP_ID
+# e2e_start_program passes its arguments to the program, and it is given none.
+# shellcheck disable=SC2119
 # shellcheck source-path=SCRIPTDIR/../e2e source=SCRIPTDIR/../e2e/lib.sh
 source "$(dirname "$0")/../e2e/lib.sh" "$1" "$2"
 out=$(realpath "${3:?the folder make_packages.sh filled}")
@@ -26,6 +30,7 @@ verses=$E2E_DIR/one-verse.txt
 printf '1\r\nSalmos 119:105          L\xe2mpada para os meus p\xe9s \xe9 a tua palavra.\r\n' >"$verses"
 
 # Starts COMMAND... from a folder without a verse file, as a menu would.
+# shellcheck disable=SC2034  # the harness's own variables, read by its functions
 start_installed() {
   E2E_RC=''
   (cd "$E2E_DIR" && exec "${E2E_ORPHAN_GUARD[@]}" env --default-signal=INT,QUIT "$@") \
@@ -101,3 +106,40 @@ start_installed "${words[@]}"
 shows "the menu entry"
 [ "$PICTURE" = "$expected" ] || fail "the menu entry's command does not show the folder's verse"
 pass "the menu entry written by lumevaw-menu starts the program of the folder"
+
+# ---- A personal folder, made by the package's lumevaw-menu ----
+# Its menu entry, as GLib's loader reads it, starts the folder's own copy of
+# the program, which shows the folder's own verse; the package's verses are
+# others. Made again while that program runs (as after an upgrade), the
+# folder gets its copy anew beside the running program.
+own_verses=$E2E_DIR/own-verse.txt
+printf '1\r\nSalmos 23:1             O Senhor \xe9 o meu pastor; nada me faltar\xe1.\r\n' >"$own_verses"
+e2e_place_program --verses "$own_verses"
+e2e_start_program
+shows "the built program beside the personal verse file"
+own_expected=$PICTURE
+[ "$own_expected" != "$expected" ] || fail "the two verse files look alike"
+
+home=$E2E_DIR/personal-home
+mkdir -p "$home"
+personal="$home/Meus Versículos"
+HOME=$home "$root/usr/bin/lumevaw-menu" --pasta-pessoal "$personal" >/dev/null || fail "lumevaw-menu --pasta-pessoal failed"
+cp "$own_verses" "$personal/LUMEVAW.TXT"
+HOME=$home timeout "$E2E_WAIT" gio launch "$home/.local/share/applications/$id.desktop" ||
+  fail "gio launch does not start the personal folder's menu entry"
+window=$(timeout "$E2E_WAIT" xdotool search --sync --onlyvisible --name "^$E2E_TITLE\$" 2>/dev/null | head -n1) ||
+  fail "the personal folder's program showed no window"
+E2E_PID=$(xdotool getwindowpid "$window")
+[ "$(readlink "/proc/$E2E_PID/exe")" = "$personal/LUMEVAW.EXE" ] ||
+  fail "the menu entry started $(readlink "/proc/$E2E_PID/exe"), not the personal folder's program"
+[ "$(e2e_pixels "$window" "$text_view")" = "$own_expected" ] ||
+  fail "the personal folder's program does not show the personal folder's verse"
+HOME=$home "$root/usr/bin/lumevaw-menu" --pasta-pessoal "$personal" >"$E2E_DIR/again" 2>&1 ||
+  fail "lumevaw-menu --pasta-pessoal, while the folder's program runs, failed: $(cat "$E2E_DIR/again")"
+kill -0 "$E2E_PID" 2>/dev/null || fail "refreshing the personal folder ended its running program"
+e2e_key "$window" s
+# Not a child of this script: its end is seen, its exit code is not.
+program_ended() { ! kill -0 "$E2E_PID" 2>/dev/null; }
+e2e_until program_ended || fail "the personal folder's program did not end on s"
+E2E_PID=''
+pass "the personal folder's menu entry starts its own program with its own verse, and a refresh while it runs works"

@@ -41,7 +41,9 @@ expected_listing=$(printf '%s\n' "${expected[@]}" | sort)
 
 shopt -s nullglob
 top=("$portable"/*)
-{ [ ${#top[@]} -eq 1 ] && [ -d "${top[0]}" ]; } || fail "the archive does not hold one folder: ${top[*]}"
+if [ ${#top[@]} -ne 1 ] || [ ! -d "${top[0]}" ]; then
+  fail "the archive does not hold one folder: ${top[*]}"
+fi
 folder=${top[0]}
 [[ "$(basename "$folder")" == lumevaw-* ]] || fail "the archive's folder is $(basename "$folder")"
 diff <(echo "$expected_listing") <(listing "$folder") >&2 ||
@@ -56,8 +58,9 @@ for f in "$folder" "$out/install"; do
   cmp "$f/LUMEVAW.TXT" "$source_dir/data/LUMEVAW.TXT" || fail "$f/LUMEVAW.TXT is not the sample"
   cmp "$f/LICENSE" "$source_dir/LICENSE" || fail "$f/LICENSE is not the project's licence"
 done
-{ grep -q './lumevaw-menu' "$folder/LEIAME.txt" && grep -q 'lumevaw-check --fix' "$folder/LEIAME.txt"; } ||
-  fail "LEIAME.txt does not tell of the menu script and of lumevaw-check --fix"
+for told in './lumevaw-menu' './lumevaw-menu --ao-iniciar' './lumevaw-menu --nao-iniciar' 'lumevaw-check --fix'; do
+  grep -qF -- "$told" "$folder/LEIAME.txt" || fail "LEIAME.txt does not tell of $told"
+done
 pass "the sample verse file, the licence and the instructions in both"
 
 # ---- The menu script, for a user whose HOME is private ----
@@ -91,10 +94,12 @@ cp -a "$folder" "$odd"
 env -u XDG_DATA_HOME HOME="$home" "$odd/lumevaw-menu" >/dev/null || fail "lumevaw-menu in $odd failed"
 desktop-file-validate "$entry" || fail "desktop-file-validate rejects the entry for $odd"
 # The desktop unescapes the string (\\ to \) and %% to %; then the quoted
-# command line reads as the shell reads it.
+# command line reads as the shell reads it. A path with a % is started by
+# /bin/sh (GLib looks for the program before it undoes %%).
 command=$(sed -n 's/^Exec=//p' "$entry" | sed -e 's/\\\\/\\/g' -e 's/%%/%/g')
 words=()
 eval "words=($command)"
-{ [ "${#words[@]}" = 1 ] && [ "${words[0]}" = "$odd/lumevaw" ]; } ||
-  fail "the entry's Exec reads back as ${words[*]}, not $odd/lumevaw"
+if [ "${#words[@]}" != 2 ] || [ "${words[0]}" != /bin/sh ] || [ "${words[1]}" != "$odd/lumevaw" ]; then
+  fail "the entry's Exec reads back as ${words[*]}, not /bin/sh $odd/lumevaw"
+fi
 pass "a folder named with quotes, \$, backquotes, % and a backslash gets an Exec that reads back exactly"

@@ -56,6 +56,7 @@ pass() { echo "ok - $*"; }
 # another process.
 E2E_TO_END=()
 E2E_FAILURE_REPORTS=()  # functions that tell more when the test fails
+E2E_EXIT_STEPS=()       # functions that end what a test cannot list by PID
 
 # Ends process PID at the script's exit.
 e2e_end_at_exit() { E2E_TO_END+=("$@"); }
@@ -73,6 +74,11 @@ e2e_forget() {
 # explains the failure.
 e2e_on_failure() { E2E_FAILURE_REPORTS+=("$1"); }
 
+# Runs FUNCTION as the test ends, pass or fail, before the listed processes
+# are ended: for what a test can find only then (what a session it started
+# started in turn).
+e2e_at_exit() { E2E_EXIT_STEPS+=("$1"); }
+
 # Ends a process we started: SIGTERM, then SIGKILL if it lingers.
 e2e_end_pid() {
   local pid=$1
@@ -88,11 +94,12 @@ e2e_end_pid() {
 }
 
 e2e_cleanup() {
-  local status=$? report i pids
+  local status=$? report step i pids
   set +e
   if [ "$status" != 0 ]; then
     for report in "${E2E_FAILURE_REPORTS[@]}"; do "$report"; done
   fi
+  for step in "${E2E_EXIT_STEPS[@]}"; do "$step"; done
   e2e_end_pid "$E2E_PID"
   pids=("${E2E_TO_END[@]}")
   for ((i = ${#pids[@]} - 1; i >= 0; i--)); do e2e_end_pid "${pids[i]}"; done
