@@ -165,19 +165,18 @@ std::string ShellWord(const std::string& path) {
 bool CanWrite(const std::string& path) { return ::access(path.c_str(), W_OK) == 0; }
 
 // How someone who may not change the verse file gets verses changed all the
-// same: as the administrator, or in a copy of the program folder of their own.
+// same: as the administrator, or in a personal folder of their own, which the
+// menu script beside the checker makes with a copy of the program.
 std::string EditAdvice(const std::string& file, platform::ProgramModule& program) {
   std::string advice = "Você não pode alterar " + ShowPath(file) +
                        ". Para editá-lo como administrador:\n  sudoedit " + ShellWord(file) + "\n";
   const std::filesystem::path self(program.FileName());
   if (!self.empty()) {
     const std::string folder = self.parent_path().string();
-    advice +=
-        "Para ter versos só seus, copie a pasta do programa e edite o LUMEVAW.TXT da cópia:\n"
-        "  cp -rL " +
-        ShellWord(folder) +
-        " ~/Lumeva\n"
-        "O ~/Lumeva/LUMEVAW.EXE lê então o ~/Lumeva/LUMEVAW.TXT.\n";
+    advice += "Para ter versos só seus, faça uma pasta pessoal, com uma cópia do programa:\n  " +
+              ShellWord(folder + "/lumevaw-menu") +
+              " --pasta-pessoal\n"
+              "O ~/Lumeva/LUMEVAW.EXE lê então o ~/Lumeva/LUMEVAW.TXT, que é seu para editar.\n";
   }
   return advice;
 }

@@ -66,8 +66,8 @@ pass "without an argument and given the link, lumevaw-check names the file to ed
 make_read_only
 report=$(as_reader "$checker" 2>&1) || fail "lumevaw-check as a reader: exit code $?: $report"
 expect_in "$report" "lumevaw-check as a reader" "O arquivo a editar é $verse_file" \
-  "sudoedit $verse_file" "cp -rL $root/usr/lib/lumevaw ~/Lumeva"
-pass "for a user who may not change it: sudoedit $verse_file, or a copy of the program folder"
+  "sudoedit $verse_file" "$root/usr/lib/lumevaw/lumevaw-menu --pasta-pessoal"
+pass "for a user who may not change it: sudoedit $verse_file, or a personal folder"
 
 status=0
 report=$(as_reader "$checker" --fix "$verse_file" "$(dirname "$verse_file")/LUMEVAW.NOVO" 2>&1) || status=$?
