@@ -4,7 +4,7 @@
 # sample verse file: build/program/LUMEVAW.EXE with LUMEVAW.TXT beside it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-tools/install-deps.sh
+tools/install-deps.sh run
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build --target lumevaw
 exec build/program/LUMEVAW.EXE
