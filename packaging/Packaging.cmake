@@ -119,7 +119,7 @@ if(NOT LUMEVAW_SYSTEM_LAYOUT)
   set(CPACK_PACKAGE_NAME lumevaw)
   set(CPACK_PACKAGE_VENDOR "Equipe Lumeva")
   set(CPACK_STRIP_FILES ON)
-  set(CPACK_SOURCE_IGNORE_FILES "/\\.git/" "/build[^/]*/" "/out/")
+  set(CPACK_SOURCE_IGNORE_FILES "/\\\\.git/" "/build[^/]*/" "/out/")
   # One folder of the archive's name, which the user may rename at will.
   set(CPACK_PACKAGE_FILE_NAME lumevaw-${PROJECT_VERSION}-linux-${CMAKE_SYSTEM_PROCESSOR})
   set(CPACK_PACKAGING_INSTALL_PREFIX /)
