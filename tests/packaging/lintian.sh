@@ -18,7 +18,7 @@ dsc=$(echo "$out"/lumevaw_*.dsc)
 [ -f "$changes" ] || fail "no .changes in $out/build"
 [ -f "$dsc" ] || fail "no .dsc in $out"
 # lintian says so when run as root; that is no finding about the package.
-report=$(lintian --display-info --pedantic --fail-on error,warning "$changes" "$dsc" 2>&1) &&
+report=$(lintian --display-info --pedantic --show-overrides --fail-on error,warning "$changes" "$dsc" 2>&1) &&
   status=0 || status=$?
 grep -v '^running with root privileges' <<<"$report" || true
 if [ "$status" -ne 0 ] || grep -q '^[EW]: ' <<<"$report"; then
