@@ -135,9 +135,21 @@ if(NOT LUMEVAW_SYSTEM_LAYOUT)
   set(CPACK_PACKAGE_NAME lumevaw)
   set(CPACK_PACKAGE_VENDOR "Equipe Lumeva")
   set(CPACK_STRIP_FILES ON)
-  set(CPACK_SOURCE_IGNORE_FILES "/\\.git/" "/build[^/]*/" "/out/")
+  set(CPACK_SOURCE_IGNORE_FILES "/\\\\.git/" "/build[^/]*/" "/out/")
   # One folder of the archive's name, which the user may rename at will.
   set(CPACK_PACKAGE_FILE_NAME lumevaw-${PROJECT_VERSION}-linux-${CMAKE_SYSTEM_PROCESSOR})
   set(CPACK_PACKAGING_INSTALL_PREFIX /)
+  # cpack packs what is built and builds nothing itself (with Ninja): it
+  # first builds what the folder holds, so that a build folder in which only
+  # the program was built (tools/run.sh) still packs whole.
+  add_custom_target(lumevaw_program_folder)
+  add_dependencies(lumevaw_program_folder lumevaw lumevaw_icons)
+  if(TARGET lumevaw_check)
+    add_dependencies(lumevaw_program_folder lumevaw_check)
+  endif()
+  file(CONFIGURE OUTPUT ${lumevaw_packaging_out}/build_program_folder.cmake
+       CONTENT "execute_process(COMMAND \"${CMAKE_COMMAND}\" --build \"${CMAKE_BINARY_DIR}\"
+                --target lumevaw_program_folder COMMAND_ERROR_IS_FATAL ANY)\n")
+  set(CPACK_INSTALL_SCRIPTS ${lumevaw_packaging_out}/build_program_folder.cmake)
   include(CPack)
 endif()

@@ -4,7 +4,7 @@
 # sample verse file: build/program/LUMEVAW.EXE with LUMEVAW.TXT beside it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-tools/install-deps.sh
-cmake --preset dev
-cmake --build --preset dev --target lumevaw
+tools/install-deps.sh run
+cmake --preset program
+cmake --build --preset program --target lumevaw
 exec build/program/LUMEVAW.EXE

@@ -21,8 +21,12 @@ pass() { echo "ok - $*"; }
 deb=$(echo "$out"/debian/lumevaw_*.deb)
 root=$out/root
 folder=/usr/lib/lumevaw
-[ "$(basename "$deb")" = "lumevaw_${version}-1_$(dpkg --print-architecture).deb" ] ||
-  fail "the package is $(basename "$deb")"
+# The package's upstream version is the program's; its Debian revision is
+# the changelog's.
+revision=$(dpkg-parsechangelog -l "$source_dir/debian/changelog" -S Version)
+revision=${revision##*-}
+[ "$(basename "$deb")" = "lumevaw_${version}-${revision}_$(dpkg --print-architecture).deb" ] ||
+  fail "the package is $(basename "$deb"), not of version $version-$revision"
 dbgsym=$(echo "$out"/debian/lumevaw-dbgsym_*.deb)
 [ -f "$dbgsym" ] || fail "no debug symbol package beside $(basename "$deb")"
 # The package's build makes the program and the checker alone: none of the
@@ -32,6 +36,23 @@ built=$(cd "$out"/debian/lumevaw/obj-*/ &&
 [ "$built" = "./lumevaw_icon_sizes ./program/LUMEVAW.EXE ./program/lumevaw-check " ] ||
   fail "the package's build links more than the program, the checker and the icon tool: $built"
 pass "$(basename "$deb") and $(basename "$dbgsym"), from a build of the program and the checker alone"
+
+# Every option debian/rules gives the build is one the build reads (CMake
+# lists the others; those of debhelper's own are left aside).
+unused=$(sed -n '/Manually-specified variables were not used by the project:/,/^--/p' \
+  "$out/dpkg-buildpackage.log" | grep -Eo '^ +[A-Z][A-Z0-9_]+' |
+  grep -Ev '^ +(CMAKE_EXPORT_NO_PACKAGE_REGISTRY|CMAKE_FIND_PACKAGE_NO_PACKAGE_REGISTRY|FETCHCONTENT_FULLY_DISCONNECTED)$' ||
+  true)
+[ -z "$unused" ] || fail "debian/rules sets options that no build file reads:$unused"
+# The checker is built with the hardening flags too, though it makes no
+# checked call (the lintian override of hardening-no-fortify-functions).
+unfortified=$(cd "$out"/debian/lumevaw/obj-*/ && python3 -c '
+import json
+for entry in json.load(open("compile_commands.json")):
+    if "/src/checker/" in entry["file"] and "-D_FORTIFY_SOURCE=2" not in entry["command"].split():
+        print(entry["file"])')
+[ -z "$unfortified" ] || fail "built without -D_FORTIFY_SOURCE=2: $unfortified"
+pass "the build reads every option of debian/rules; the checker is built with _FORTIFY_SOURCE"
 
 # ---- Every file, with its mode, owner and, for a link, its target ----
 expected=(
@@ -95,14 +116,14 @@ pass "the sample verse file; stripped PIE binaries, bound at start, with fortifi
 # ---- The control file ----
 field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Package)" = lumevaw ] || fail "Package: $(field Package)"
-[ "$(field Version)" = "$version-1" ] || fail "Version: $(field Version), expected $version-1"
+[ "$(field Version)" = "$version-$revision" ] || fail "Version: $(field Version), expected $version-$revision"
 [ "$(field Architecture)" = "$(dpkg --print-architecture)" ] || fail "Architecture: $(field Architecture)"
 [ -n "$(field Maintainer)" ] || fail "no Maintainer"
 description=$(field Description)
 # English, not Portuguese: no word of the program's own language in it.
 ! grep -qiE '\b(versículo|mostra|arquivo|escolhido)\b' <<<"$description" ||
   fail "the description is not in English: $description"
-pass "Package lumevaw, Version $version-1, Architecture $(field Architecture), an English description"
+pass "Package lumevaw, Version $version-$revision, Architecture $(field Architecture), an English description"
 
 depends=$(field Depends)
 declare -A declared=()

@@ -1,19 +1,28 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# lintian on what dpkg-buildpackage made (the .changes: both .deb files and
-# the build's record): no error and no warning. The tags of lower severity it
-# still prints are shown in the test's output.
+# lintian, pedantic, on what sbuild made in the clean chroot (the .changes:
+# both .deb files and the build's record) and on the source package: no
+# error and no warning. The tags of lower severity it still prints are shown
+# in the test's output; each false positive among them has an override that
+# gives its reason, and an override whose tag no longer comes up is taken out.
 #
-#   lintian.sh OUT
+#   lintian.sh OUT        OUT as sbuild.sh filled it
 set -euo pipefail
-out=${1:?the folder make_packages.sh filled}
-changes=$(echo "$out"/debian/lumevaw_*.changes)
-[ -f "$changes" ] || { echo "FAIL: no .changes in $out/debian" >&2; exit 1; }
+out=${1:?the folder sbuild.sh filled}
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+changes=$(echo "$out"/build/lumevaw_*.changes)
+dsc=$(echo "$out"/lumevaw_*.dsc)
+[ -f "$changes" ] || fail "no .changes in $out/build"
+[ -f "$dsc" ] || fail "no .dsc in $out"
 # lintian says so when run as root; that is no finding about the package.
-report=$(lintian --display-info --pedantic --fail-on error,warning "$changes" 2>&1) && status=0 || status=$?
+report=$(lintian --display-info --pedantic --show-overrides --fail-on error,warning "$changes" "$dsc" 2>&1) &&
+  status=0 || status=$?
 grep -v '^running with root privileges' <<<"$report" || true
 if [ "$status" -ne 0 ] || grep -q '^[EW]: ' <<<"$report"; then
-  echo "FAIL: lintian reports errors or warnings (status $status)" >&2
-  exit 1
+  fail "lintian reports errors or warnings (status $status)"
 fi
-echo "ok - lintian: no error and no warning"
+! grep -q ' unused-override ' <<<"$report" || fail "an override of lintian's is no longer used"
+echo "ok - lintian --pedantic: no error, no warning and no unused override"

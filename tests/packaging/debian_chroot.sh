@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# The clean bookworm chroot that sbuild builds in and autopkgtest tests in,
+# as a Debian builder makes it: mmdebstrap's buildd variant, from this
+# machine's apt sources. It is kept as a tarball in the build folder and
+# made anew once it is a week old (sbuild brings its packages up to date on
+# each build in any case).
+#
+#   debian_chroot.sh CHROOT_TARBALL
+source "$(dirname "$0")/qa_lib.sh"
+chroot=${1:?the chroot tarball to make}
+
+# Both tools build their chroot from the tarball in a user namespace.
+qa_has_subordinate_ids ||
+  fail "$(id -un) has no subordinate ids in /etc/subuid and /etc/subgid: run tools/install-deps.sh test as root"
+
+if [ -s "$chroot" ] && [ -z "$(find "$chroot" -mtime +6)" ]; then
+  pass "the bookworm chroot of $(date -r "$chroot" +%F), kept in $chroot"
+  exit 0
+fi
+mkdir -p "$(dirname "$chroot")"
+partial=${chroot%.tar}.partial.tar
+mapfile -t sources < <(qa_sources_files)
+qa_logged "$chroot.log" "mmdebstrap did not make the chroot" \
+  mmdebstrap --variant=buildd bookworm "$partial" "${sources[@]}"
+mv "$partial" "$chroot"
+pass "a clean bookworm chroot (buildd variant) made in $chroot"
