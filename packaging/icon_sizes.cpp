@@ -66,7 +66,8 @@ int main(int argc, char** argv) {
     bool ok = false;
     const int size = QString::fromLocal8Bit(argv[i]).toInt(&ok);
     if (!ok || size < arts.front().width())
-      return Fail(QStringLiteral("not a size that the art makes: %1").arg(argv[i]));
+      return Fail(
+          QStringLiteral("not a size that the art makes: %1").arg(QString::fromLocal8Bit(argv[i])));
     const QImage* art = &arts.front();
     for (const QImage& candidate : arts)
       if (candidate.width() <= size) art = &candidate;

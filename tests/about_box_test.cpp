@@ -85,14 +85,14 @@ TEST_F(AboutBoxTest, IsAFixedDialogCreatedHiddenBesideTheMainWindow) {
   EXPECT_EQ(AboutBox->windowType(), Qt::Dialog);
   EXPECT_EQ(Form1->windowType(), Qt::Window);
 
-  EXPECT_EQ(AboutBox->windowTitle(), "About");
+  EXPECT_EQ(AboutBox->windowTitle(), QStringLiteral("About"));
   EXPECT_EQ(AboutBox->size(), QSize(298, 272));
   EXPECT_EQ(AboutBox->minimumSize(), AboutBox->maximumSize()) << "fixed size";
   const Qt::WindowFlags flags = AboutBox->windowFlags();
   EXPECT_FALSE(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
   EXPECT_TRUE(flags & Qt::WindowSystemMenuHint);
   EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
-  EXPECT_EQ(AboutBox->font().family(), "System");
+  EXPECT_EQ(AboutBox->font().family(), QStringLiteral("System"));
   EXPECT_EQ(AboutBox->font().pixelSize(), 13);
 }
 
@@ -114,14 +114,15 @@ TEST_F(AboutBoxTest, ThePanelIconAndButtonAreWhereTheLayoutPutsThem) {
   EXPECT_EQ(ok->parentWidget(), AboutBox);
   EXPECT_EQ(ok->geometry(), QRect(112, 240, 77, 27));
   EXPECT_EQ(ok->Kind(), platform::TBitBtn::bkOK);
-  EXPECT_EQ(ok->text(), "OK");
+  EXPECT_EQ(ok->text(), QStringLiteral("OK"));
   EXPECT_TRUE(ok->Default());
   EXPECT_FALSE(ok->Cancel());
   EXPECT_EQ(ok->ModalResult(), 1);
   EXPECT_EQ(ok->NumGlyphs(), 2);
-  EXPECT_EQ(ok->Glyph().toImage(),
-            platform::TransparentGlyph(QPixmap(":/stock/check_mark.xpm")).toImage());
-  EXPECT_EQ(ok->font().family(), "MS Sans Serif");
+  EXPECT_EQ(
+      ok->Glyph().toImage(),
+      platform::TransparentGlyph(QPixmap(QStringLiteral(":/stock/check_mark.xpm"))).toImage());
+  EXPECT_EQ(ok->font().family(), QStringLiteral("MS Sans Serif"));
   EXPECT_EQ(ok->font().pixelSize(), 11);
   EXPECT_TRUE(ok->font().bold());
   EXPECT_EQ(ok->FontColor(), platform::clBlack);
@@ -145,16 +146,28 @@ TEST_F(AboutBoxTest, EachLabelShowsItsTextInItsColourAndIsAsWideAsItsText) {
     QColor color;
     QString text;
   } labels[] = {
-      {AboutBox->Label1, {64, 8}, black, "Lumeva For Windows"},
-      {AboutBox->Version, {64, 32}, black, "Versão 1.01 -  © 1996"},
-      {AboutBox->ProductName, {24, 56}, black, "Aurivel - Mensagens Diárias"},
-      {AboutBox->Label4, {24, 88}, maroon, " Você pode acrescentar mais versículos, "},
-      {AboutBox->Label5, {24, 104}, maroon, "bastanto editar o arquivo LUMEVAW.TXT."},
-      {AboutBox->Label6, {24, 120}, maroon, "Coloque o versículo em uma única linha,"},
-      {AboutBox->Label7, {16, 136}, maroon, "e altere a primeira linha do texto, indicando"},
-      {AboutBox->Label8, {40, 152}, maroon, "a nova quantidade de versículos."},
-      {AboutBox->Label2, {64, 184}, black, "Autor: Equipe Lumeva"},
-      {AboutBox->Label3, {48, 200}, black, "E-mail: lumeva@example.org"},
+      {AboutBox->Label1, {64, 8}, black, QStringLiteral("Lumeva For Windows")},
+      {AboutBox->Version, {64, 32}, black, QStringLiteral("Versão 1.01 -  © 1996")},
+      {AboutBox->ProductName, {24, 56}, black, QStringLiteral("Aurivel - Mensagens Diárias")},
+      {AboutBox->Label4,
+       {24, 88},
+       maroon,
+       QStringLiteral(" Você pode acrescentar mais versículos, ")},
+      {AboutBox->Label5,
+       {24, 104},
+       maroon,
+       QStringLiteral("bastanto editar o arquivo LUMEVAW.TXT.")},
+      {AboutBox->Label6,
+       {24, 120},
+       maroon,
+       QStringLiteral("Coloque o versículo em uma única linha,")},
+      {AboutBox->Label7,
+       {16, 136},
+       maroon,
+       QStringLiteral("e altere a primeira linha do texto, indicando")},
+      {AboutBox->Label8, {40, 152}, maroon, QStringLiteral("a nova quantidade de versículos.")},
+      {AboutBox->Label2, {64, 184}, black, QStringLiteral("Autor: Equipe Lumeva")},
+      {AboutBox->Label3, {48, 200}, black, QStringLiteral("E-mail: lumeva@example.org")},
   };
   for (auto& c : labels) {
     SCOPED_TRACE(c.label->objectName().toStdString());
@@ -164,7 +177,7 @@ TEST_F(AboutBoxTest, EachLabelShowsItsTextInItsColourAndIsAsWideAsItsText) {
     EXPECT_EQ(c.label->pos(), c.topLeft);
     EXPECT_EQ(c.label->FontColor(), c.color);
     const QFont font = c.label->font();
-    EXPECT_EQ(font.family(), "MS Sans Serif");
+    EXPECT_EQ(font.family(), QStringLiteral("MS Sans Serif"));
     EXPECT_EQ(font.pixelSize(), 11);
     EXPECT_TRUE(font.bold());
     EXPECT_TRUE(c.label->AutoSize());
@@ -204,7 +217,7 @@ TEST_F(AboutBoxTest, DrawsAnEtchedPanelWithTheIconAndTheLabelsOnIt) {
   // The icon at its own size on the panel's colour.
   QImage icon(32, 32, QImage::Format_RGB32);
   icon.fill(face);
-  QPainter(&icon).drawImage(0, 0, QImage(":/MAINICON.xpm"));
+  QPainter(&icon).drawImage(0, 0, QImage(QStringLiteral(":/MAINICON.xpm")));
   EXPECT_EQ(image.copy(16, 16, 32, 32), icon);
 
   // Each label draws its text in its own colour on the panel's.
@@ -226,7 +239,8 @@ TEST_F(AboutBoxTest, DrawsAnEtchedPanelWithTheIconAndTheLabelsOnIt) {
 TEST_F(AboutBoxTest, TheIconIsTheApplicationsOwnAtItsOwnSize) {
   CreateWindows();
   const QIcon picture = AboutBox->ProgramIcon->Picture();
-  const QImage resource = QImage(":/MAINICON.xpm").convertToFormat(QImage::Format_ARGB32);
+  const QImage resource =
+      QImage(QStringLiteral(":/MAINICON.xpm")).convertToFormat(QImage::Format_ARGB32);
   ASSERT_EQ(resource.size(), QSize(32, 32));
   EXPECT_EQ(picture.availableSizes(), QList<QSize>{QSize(32, 32)});
   EXPECT_EQ(picture.pixmap(32, 32).toImage().convertToFormat(QImage::Format_ARGB32), resource);
@@ -276,7 +290,7 @@ TEST_F(AboutBoxTest, OKKeepsTheHeavierFrameWhileTheFocusIsOnThePanel) {
 TEST(Label, AnAmpersandMarksTheAcceleratorAndADoubleOneIsShown) {
   fixtures::PretendProgram program;
   platform::Application application("LUMEVAW.EXE", program);
-  QFont font("MS Sans Serif");
+  QFont font(QStringLiteral("MS Sans Serif"));
   font.setBold(true);
   font.setPixelSize(11);
   struct {
@@ -285,12 +299,12 @@ TEST(Label, AnAmpersandMarksTheAcceleratorAndADoubleOneIsShown) {
     QString shown;
     bool underlines;
   } cases[] = {
-      {"A&&B", true, "A&B", false},
-      {"&x", true, "x", true},
-      {"Fulano && Cia", true, "Fulano & Cia", false},
-      {"a&b@example.org", true, "ab@example.org", true},
-      {"A&B", false, "A&B", false},
-      {"A&&B", false, "A&&B", false},
+      {QStringLiteral("A&&B"), true, QStringLiteral("A&B"), false},
+      {QStringLiteral("&x"), true, QStringLiteral("x"), true},
+      {QStringLiteral("Fulano && Cia"), true, QStringLiteral("Fulano & Cia"), false},
+      {QStringLiteral("a&b@example.org"), true, QStringLiteral("ab@example.org"), true},
+      {QStringLiteral("A&B"), false, QStringLiteral("A&B"), false},
+      {QStringLiteral("A&&B"), false, QStringLiteral("A&&B"), false},
   };
   for (auto& c : cases) {
     SCOPED_TRACE(c.caption.toStdString() + (c.showAccelChar ? "" : " shown as it is"));
@@ -319,7 +333,7 @@ TEST(Label, TakesItsSizeWhenPolishedForItsFirstShowing) {
   platform::Application application("LUMEVAW.EXE", program);
   TLabel label;
   label.setGeometry(8, 8, 5, 5);
-  label.setCaption("um texto comprido");
+  label.setCaption(QStringLiteral("um texto comprido"));
   EXPECT_EQ(label.size(), QSize(5, 5)) << "measured before it is shown";
   label.ensurePolished();
   EXPECT_EQ(label.pos(), QPoint(8, 8));
@@ -330,13 +344,13 @@ TEST(Label, TheAcceleratorCharacterIsUnderlined) {
   fixtures::PretendProgram program;
   platform::Application application("LUMEVAW.EXE", program);
   TLabel marked, underlined;
-  QFont font("MS Sans Serif");
+  QFont font(QStringLiteral("MS Sans Serif"));
   font.setPixelSize(11);
   marked.setFont(font);
-  marked.setCaption("&x");
+  marked.setCaption(QStringLiteral("&x"));
   font.setUnderline(true);
   underlined.setFont(font);
-  underlined.setCaption("x");
+  underlined.setCaption(QStringLiteral("x"));
   EXPECT_EQ(Grab(&marked), Grab(&underlined));
 }
 
@@ -348,7 +362,7 @@ TEST(Label, AnOpaqueLabelCoversWhatLiesUnderItATransparentOneDoesNot) {
   panel.resize(60, 20);
   TLabel label(&panel);
   panel.ensurePolished();
-  label.setCaption("MMMMMMMMMMMM");
+  label.setCaption(QStringLiteral("MMMMMMMMMMMM"));
   ASSERT_GE(label.width(), panel.width());
   const QPoint bevel(0, label.height() / 2);
   for (bool transparent : {false, true}) {
@@ -366,9 +380,9 @@ TEST(Label, AnAutoSizedLabelFollowsItsTextAndFontFromItsLeftEdge) {
   TLabel label;
   label.ensurePolished();
   label.move(24, 88);
-  label.setCaption("curto");
+  label.setCaption(QStringLiteral("curto"));
   const int shortWidth = label.width();
-  label.setCaption("um texto bem mais comprido");
+  label.setCaption(QStringLiteral("um texto bem mais comprido"));
   EXPECT_GT(label.width(), shortWidth);
   EXPECT_EQ(label.pos(), QPoint(24, 88));
 
@@ -381,7 +395,7 @@ TEST(Label, AnAutoSizedLabelFollowsItsTextAndFontFromItsLeftEdge) {
 
   label.setAutoSize(false);
   label.resize(10, 10);
-  label.setCaption("de novo um texto comprido");
+  label.setCaption(QStringLiteral("de novo um texto comprido"));
   EXPECT_EQ(label.size(), QSize(10, 10)) << "without AutoSize the size stays";
 }
 
@@ -403,7 +417,7 @@ TEST_F(AboutBoxTest, SobreTwiceShowsOneDialogInFrontActiveWithTheFocusOnOK) {
   ASSERT_TRUE(QTest::qWaitForWindowActive(Form1));
   UserClick(Form1->BitBtn3);
   ASSERT_TRUE(QTest::qWaitForWindowActive(AboutBox));
-  EXPECT_EQ(ShownWindowsTitled("About"), 1);
+  EXPECT_EQ(ShownWindowsTitled(QStringLiteral("About")), 1);
   EXPECT_EQ(AboutBox->pos(), placed);
   EXPECT_EQ(QApplication::focusWidget(), AboutBox->OKButton);
 }
@@ -428,7 +442,8 @@ TEST_F(AboutBoxTest, OnlyTheFirstShowingCentresIt) {
   ASSERT_FALSE(AboutBox->isVisible());
   AboutBox->Show();
   EXPECT_EQ(AboutBox->pos(), QPoint(40, 50));
-  EXPECT_EQ(AboutBox->Label4->Caption(), " Você pode acrescentar mais versículos, ");
+  EXPECT_EQ(AboutBox->Label4->Caption(),
+            QStringLiteral(" Você pode acrescentar mais versículos, "));
 }
 
 TEST_F(AboutBoxTest, TheMainWindowGoesOnWorkingWhileTheDialogIsOpen) {
@@ -437,7 +452,8 @@ TEST_F(AboutBoxTest, TheMainWindowGoesOnWorkingWhileTheDialogIsOpen) {
   Form1->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(Form1));
   UserClick(Form1->BitBtn1);
-  EXPECT_TRUE(Form1->Memo1->toPlainText().startsWith("Verse 2")) << "Outro did not work";
+  EXPECT_TRUE(Form1->Memo1->toPlainText().startsWith(QStringLiteral("Verse 2")))
+      << "Outro did not work";
   EXPECT_TRUE(AboutBox->isVisible());
   EXPECT_TRUE(watcher->shown.empty());
 }
@@ -574,7 +590,8 @@ TEST_F(AboutBoxTest, EscModifiedEnterAndTabLeaveItOpenWithTheFocusOnOK) {
     EXPECT_EQ(QApplication::focusWidget(), AboutBox->OKButton);
   }
   EXPECT_TRUE(Form1->isVisible());
-  EXPECT_TRUE(Form1->Memo1->toPlainText().startsWith("Verse 1")) << "a key reached the main window";
+  EXPECT_TRUE(Form1->Memo1->toPlainText().startsWith(QStringLiteral("Verse 1")))
+      << "a key reached the main window";
 }
 
 // ---- Message boxes of the main window ----
@@ -585,13 +602,13 @@ TEST_F(AboutBoxTest, AMessageBoxOfTheMainWindowBlocksTheDialogUntilAnswered) {
     std::function<void()> spoilFile;
     QString title;
   } cases[] = {
-      {"the warning box", [&] { ::unlink(VerseFileName().c_str()); }, "Aviso"},
+      {"the warning box", [&] { ::unlink(VerseFileName().c_str()); }, QStringLiteral("Aviso")},
       {"the error box",
        [&] {
          ::unlink(VerseFileName().c_str());
          ASSERT_EQ(::symlink("/proc/self/mem", VerseFileName().c_str()), 0);
        },
-       "Lumeva For Windows"},
+       QStringLiteral("Lumeva For Windows")},
   };
   for (auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -44,9 +44,9 @@ TEST_F(ProgramTest, TheMainWindowIsAFrameTheAboutDialogADialogAndTheBoxesAlerts)
   WriteVerses(OneVerse("Deus e amor."));
   Start();
   EXPECT_EQ(Accessible(Form1)->role(), QAccessible::Window);  // a frame to screen readers
-  EXPECT_EQ(Name(Form1), "Lumeva For Windows");
+  EXPECT_EQ(Name(Form1), QStringLiteral("Lumeva For Windows"));
   EXPECT_EQ(Accessible(AboutBox)->role(), QAccessible::Dialog);
-  EXPECT_EQ(Name(AboutBox), "About");
+  EXPECT_EQ(Name(AboutBox), QStringLiteral("About"));
 
   std::vector<QAccessible::Role> boxes;
   watcher->whileShown = [&](QMessageBox* box) { boxes.push_back(Accessible(box)->role()); };
@@ -104,10 +104,10 @@ TEST_F(ProgramTest, AButtonNamesOnlyTheKeyThatPressesIt) {
     QString key;
     Qt::Key letter;  // typed with Alt, it must press this button alone
   } cases[] = {
-      {Form1->BitBtn1, "Alt+O", Qt::Key_O},
-      {Form1->BitBtn3, "", Qt::Key_unknown},  // its O reaches Outro first
-      {AboutBox->OKButton, "Enter", Qt::Key_unknown},
-      {Form1->BitBtn2, "Alt+S", Qt::Key_S},  // last: it ends the program
+      {Form1->BitBtn1, QStringLiteral("Alt+O"), Qt::Key_O},
+      {Form1->BitBtn3, QString(), Qt::Key_unknown},  // its O reaches Outro first
+      {AboutBox->OKButton, QStringLiteral("Enter"), Qt::Key_unknown},
+      {Form1->BitBtn2, QStringLiteral("Alt+S"), Qt::Key_S},  // last: it ends the program
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.button->objectName().toStdString());
@@ -140,19 +140,24 @@ TEST_F(ProgramTest, TheButtonsPressActionPressesIt) {
 TEST_F(ProgramTest, EachWindowIsDescribedByTheTextItShowsInReadingOrder) {
   WriteVerses(OneVerse("Deus e amor."));
   Start();
-  EXPECT_EQ(Accessible(Form1)->text(QAccessible::Description), "Deus e amor. Ref 1");
+  EXPECT_EQ(Accessible(Form1)->text(QAccessible::Description),
+            QStringLiteral("Deus e amor. Ref 1"));
   WriteVerses(OneVerse("Amai-vos uns aos outros."));
   QTest::mouseClick(Form1->BitBtn1, Qt::LeftButton);
-  EXPECT_EQ(Accessible(Form1)->text(QAccessible::Description), "Amai-vos uns aos outros. Ref 1");
+  EXPECT_EQ(Accessible(Form1)->text(QAccessible::Description),
+            QStringLiteral("Amai-vos uns aos outros. Ref 1"));
 
   EXPECT_EQ(
       Accessible(AboutBox)->text(QAccessible::Description),
-      QStringList(
-          {"Lumeva For Windows", "Versão 1.01 - © 1996", "Aurivel - Mensagens Diárias",
-           "Você pode acrescentar mais versículos,", "bastanto editar o arquivo LUMEVAW.TXT.",
-           "Coloque o versículo em uma única linha,",
-           "e altere a primeira linha do texto, indicando", "a nova quantidade de versículos.",
-           "Autor: Equipe Lumeva", "E-mail: lumeva@example.org"})
+      QStringList({QStringLiteral("Lumeva For Windows"), QStringLiteral("Versão 1.01 - © 1996"),
+                   QStringLiteral("Aurivel - Mensagens Diárias"),
+                   QStringLiteral("Você pode acrescentar mais versículos,"),
+                   QStringLiteral("bastanto editar o arquivo LUMEVAW.TXT."),
+                   QStringLiteral("Coloque o versículo em uma única linha,"),
+                   QStringLiteral("e altere a primeira linha do texto, indicando"),
+                   QStringLiteral("a nova quantidade de versículos."),
+                   QStringLiteral("Autor: Equipe Lumeva"),
+                   QStringLiteral("E-mail: lumeva@example.org")})
           .join(u'\n'));
   // The labels belong to that description, so a reader does not read them
   // a second time on their own.
@@ -194,7 +199,7 @@ TEST_F(ProgramTest, ANewVerseInTheActiveWindowIsToldInANotice) {
     QCoreApplication::processEvents();
     EXPECT_EQ(whileWriting, QStringList(whileWriting.size(), before)) << "while the handler writes";
     EXPECT_FALSE(whileWriting.isEmpty());
-    EXPECT_EQ(Notice(), QString(verse) + " Ref 1");
+    EXPECT_EQ(Notice(), QString::fromUtf8(verse) + QStringLiteral(" Ref 1"));
     EXPECT_EQ(QApplication::focusWidget(), Form1->BitBtn2);
   }
   EXPECT_EQ(Accessible(Form1)->childCount(), controls + 1) << "one notice, the latest";
@@ -204,8 +209,10 @@ TEST_F(ProgramTest, ANewVerseInTheActiveWindowIsToldInANotice) {
   WriteVerses(OneVerse("Orai sem cessar."));
   QTest::mouseClick(Form1->BitBtn1, Qt::LeftButton);
   QCoreApplication::processEvents();
-  EXPECT_EQ(Notice(), "Alegrai-vos sempre. Ref 1") << "no notice: the main window is not active";
-  EXPECT_EQ(Accessible(Form1)->text(QAccessible::Description), "Orai sem cessar. Ref 1");
+  EXPECT_EQ(Notice(), QStringLiteral("Alegrai-vos sempre. Ref 1"))
+      << "no notice: the main window is not active";
+  EXPECT_EQ(Accessible(Form1)->text(QAccessible::Description),
+            QStringLiteral("Orai sem cessar. Ref 1"));
   QAccessible::setActive(false);
 }
 

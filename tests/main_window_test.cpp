@@ -27,13 +27,13 @@ using fixtures::Verse;
 using fixtures::VerseFileBytes;
 
 const QStringList kInitialLines = {
-    "              Aurivel for Windows vs. 1.01",
-    "",
-    "     Você pode acrescentar mais versículos, bastando editar ",
-    "o arquivo LUMEVAW.TXT.",
-    "     Coloque o versículo em uma única linha, de até 255 ",
-    "caracteres e altere a primeira linha do texto, colocando a ",
-    "nova quantidade de versículos.",
+    QStringLiteral("              Aurivel for Windows vs. 1.01"),
+    QString(),
+    QStringLiteral("     Você pode acrescentar mais versículos, bastando editar "),
+    QStringLiteral("o arquivo LUMEVAW.TXT."),
+    QStringLiteral("     Coloque o versículo em uma única linha, de até 255 "),
+    QStringLiteral("caracteres e altere a primeira linha do texto, colocando a "),
+    QStringLiteral("nova quantidade de versículos."),
 };
 
 QString Shown(const std::string& verseLine) {
@@ -54,7 +54,7 @@ TEST_F(ProgramTest, StartsWithARandomVerseInTwelvePointType) {
   EXPECT_TRUE(watcher->shown.empty());
   EXPECT_EQ(Form1->Memo1->toPlainText(), ViewWithVerse(Verse(2)));
   EXPECT_EQ(Form1->Memo1->font().pixelSize(), 16);
-  EXPECT_EQ(Form1->windowTitle(), "Lumeva For Windows");
+  EXPECT_EQ(Form1->windowTitle(), QStringLiteral("Lumeva For Windows"));
   EXPECT_EQ(application->MainForm(), Form1);
   EXPECT_FALSE(AboutBox->isVisible());
   EXPECT_EQ(QApplication::focusWidget(), Form1->BitBtn2) << "the focus starts on Sair";
@@ -68,7 +68,7 @@ TEST_F(ProgramTest, LeavesNoFragmentOfTheInitialTextWhereItWrapsInTwo) {
   // The seven initial lines at 16 pixels: some of them wrap into two lines.
   platform::TMemo probe;
   probe.setGeometry(8, 8, 393, 129);  // the text view's place in the layout
-  QFont bold("Times New Roman");
+  QFont bold(QStringLiteral("Times New Roman"));
   bold.setBold(true);
   probe.setFont(bold);
   platform::SetFontSizeInPoints(&probe, 12);
@@ -85,10 +85,11 @@ TEST_F(ProgramTest, WarnsBeforeAnyWindowShowsWhenTheVerseFileIsMissing) {
   CreateWindows();
   ASSERT_EQ(watcher->shown.size(), 1u);
   const auto& box = watcher->shown[0];
-  EXPECT_EQ(box.title, "Aviso");
-  EXPECT_EQ(box.text, "Arquivo LUMEVAW.TXT nao existe... Crie com um editor de textos.");
+  EXPECT_EQ(box.title, QStringLiteral("Aviso"));
+  EXPECT_EQ(box.text,
+            QStringLiteral("Arquivo LUMEVAW.TXT nao existe... Crie com um editor de textos."));
   EXPECT_EQ(box.icon, QMessageBox::NoIcon);
-  EXPECT_EQ(box.buttons, (QStringList{"OK", "Cancelar"}));
+  EXPECT_EQ(box.buttons, (QStringList{QStringLiteral("OK"), QStringLiteral("Cancelar")}));
   EXPECT_TRUE(box.applicationModal);
   EXPECT_FALSE(box.mainWindowVisible);
 
@@ -102,10 +103,11 @@ TEST_F(ProgramTest, ShowsTheCountLineOfAFileWithAnInvalidCount) {
   WriteVerses("abc\r\n" + Verse(1) + "\r\n");
   CreateWindows();
   ASSERT_EQ(watcher->shown.size(), 1u);
-  EXPECT_EQ(watcher->shown[0].title, "Aviso");
-  EXPECT_EQ(watcher->shown[0].text,
-            "Arquivo no formato invalido!! A primeira linha deve conter o numero total de "
-            "registros.");
+  EXPECT_EQ(watcher->shown[0].title, QStringLiteral("Aviso"));
+  EXPECT_EQ(
+      watcher->shown[0].text,
+      QStringLiteral("Arquivo no formato invalido!! A primeira linha deve conter o numero total de "
+                     "registros."));
   EXPECT_EQ(Form1->Memo1->toPlainText(), ViewWithVerse("abc"));
   EXPECT_EQ(Form1->Memo1->font().pixelSize(), 16);
 }
@@ -116,10 +118,10 @@ TEST_F(ProgramTest, ShowsAReadFailureAtStartUpInTheErrorBoxAndGoesOn) {
   CreateWindows();
   ASSERT_EQ(watcher->shown.size(), 1u);
   const auto& box = watcher->shown[0];
-  EXPECT_EQ(box.title, "Lumeva For Windows");
-  EXPECT_EQ(box.text, "I/O error 30.");
+  EXPECT_EQ(box.title, QStringLiteral("Lumeva For Windows"));
+  EXPECT_EQ(box.text, QStringLiteral("I/O error 30."));
   EXPECT_EQ(box.icon, QMessageBox::Critical);
-  EXPECT_EQ(box.buttons, QStringList{"OK"});
+  EXPECT_EQ(box.buttons, QStringList{QStringLiteral("OK")});
   EXPECT_TRUE(box.applicationModal);
 
   // The window is created all the same, with the initial text in 12 points.
@@ -148,7 +150,7 @@ TEST_F(ProgramTest, OutroShowsTheVerseOfTheMomentAndKeepsItWhenTheFileIsGone) {
   ::unlink(VerseFileName().c_str());
   QTest::mouseClick(Form1->BitBtn1, Qt::LeftButton);
   ASSERT_EQ(watcher->shown.size(), 1u);
-  EXPECT_EQ(watcher->shown[0].title, "Aviso");
+  EXPECT_EQ(watcher->shown[0].title, QStringLiteral("Aviso"));
   EXPECT_EQ(Form1->Memo1->toPlainText(), ViewWithVerse(Verse(3)));
   EXPECT_TRUE(QTest::qWaitForWindowActive(Form1)) << "the main window is active again";
 
@@ -292,7 +294,8 @@ TEST_F(ProgramTest, ControlCharactersInAVerseNeitherBreakNorHideIt) {
 TEST_F(ProgramTest, WritingLinesFollowsTheDisplayedLines) {
   CreateWindows();  // the initial text in its 15-pixel font
   platform::TMemo* memo = Form1->Memo1;
-  memo->setLines({"um", QString("palavra ").repeated(12) + QString(80, u'b'), "tres"});
+  memo->setLines({QStringLiteral("um"), QStringLiteral("palavra ").repeated(12) + QString(80, u'b'),
+                  QStringLiteral("tres")});
   const int before = memo->LineCount();
   ASSERT_GE(before, 5) << "the long paragraph does not wrap";
 
@@ -306,9 +309,9 @@ TEST_F(ProgramTest, WritingLinesFollowsTheDisplayedLines) {
   EXPECT_EQ(memo->document()->blockCount(), 4);
 
   memo->SetLine(0, "UM");
-  EXPECT_EQ(memo->document()->firstBlock().text(), "UM");
+  EXPECT_EQ(memo->document()->firstBlock().text(), QStringLiteral("UM"));
   memo->SetLine(memo->LineCount() - 2, "");  // "tres", a whole paragraph
-  EXPECT_EQ(memo->Lines().constLast(), "");
+  EXPECT_EQ(memo->Lines().constLast(), QString());
   EXPECT_EQ(memo->document()->blockCount(), 4) << "no hard line break is removed";
 }
 
@@ -502,8 +505,8 @@ TEST_F(ProgramTest, AReadFailureOnOutroShowsTheErrorBoxAndKeepsTheVerse) {
   ASSERT_EQ(::symlink("/proc/self/mem", VerseFileName().c_str()), 0);
   QTest::mouseClick(Form1->BitBtn1, Qt::LeftButton);
   ASSERT_EQ(watcher->shown.size(), 1u);
-  EXPECT_EQ(watcher->shown[0].title, "Lumeva For Windows");
-  EXPECT_EQ(watcher->shown[0].text, "I/O error 30.");
+  EXPECT_EQ(watcher->shown[0].title, QStringLiteral("Lumeva For Windows"));
+  EXPECT_EQ(watcher->shown[0].text, QStringLiteral("I/O error 30."));
   EXPECT_EQ(Form1->Memo1->toPlainText(), ViewWithVerse(Verse(1)));
   EXPECT_TRUE(QTest::qWaitForWindowActive(Form1));
   EXPECT_FALSE(VerseFile.IsOpen());
@@ -523,7 +526,7 @@ TEST_F(ProgramTest, AnErrorInAHandlerIsCaughtBeforeItLeavesTheHandlersConnection
                    [&] { laterSlotRan = true; });  // clazy:exclude=lambda-in-connect
   QTest::mouseClick(Form1->BitBtn1, Qt::LeftButton);
   ASSERT_EQ(watcher->shown.size(), 1u);
-  EXPECT_EQ(watcher->shown[0].text, "I/O error 30.");
+  EXPECT_EQ(watcher->shown[0].text, QStringLiteral("I/O error 30."));
   EXPECT_TRUE(laterSlotRan) << "the error unwound through the signal's dispatch";
 }
 
@@ -534,7 +537,7 @@ TEST_F(ProgramTest, TheErrorBoxCutsTheTitleAndAddsAFullStop) {
   platform::Guard([] { throw platform::Exception("Já termina com ponto."); });
   ASSERT_EQ(watcher->shown.size(), 1u);
   EXPECT_EQ(watcher->shown[0].title, QString(63, u't'));
-  EXPECT_EQ(watcher->shown[0].text, "Já termina com ponto..");
+  EXPECT_EQ(watcher->shown[0].text, QStringLiteral("Já termina com ponto.."));
 }
 
 TEST_F(ProgramTest, MessageBoxesAreWideEnoughForTheirWholeCaption) {
@@ -615,7 +618,7 @@ TEST_F(ProgramTest, TheFocusedTextViewMovesItsCaretAndSelectsButChangesNothing) 
 
   // The keyboard selects as the mouse does.
   Type(Form1, Qt::Key_Right, Qt::ShiftModifier);
-  EXPECT_EQ(memo->textCursor().selectedText(), "p");
+  EXPECT_EQ(memo->textCursor().selectedText(), QStringLiteral("p"));
   Type(Form1, Qt::Key_End, Qt::ShiftModifier);
   EXPECT_EQ(memo->textCursor().selectedText(), memo->LineText(0).trimmed());
   Type(Form1, Qt::Key_Home);
@@ -669,9 +672,10 @@ TEST_F(ProgramTest, TheVerseCanBeCopiedAndReachesScreenReaders) {
   ASSERT_NE(view, nullptr);
   ASSERT_NE(view->textInterface(), nullptr);
   const QString spoken = view->textInterface()->text(0, view->textInterface()->characterCount());
-  EXPECT_TRUE(spoken.startsWith("Deus é amor.")) << spoken.toStdString();
-  for (auto [button, name] :
-       {std::pair{Form1->BitBtn1, "Outro"}, {Form1->BitBtn3, "Sobre"}, {Form1->BitBtn2, "Sair"}}) {
+  EXPECT_TRUE(spoken.startsWith(QStringLiteral("Deus é amor."))) << spoken.toStdString();
+  for (auto [button, name] : {std::pair{Form1->BitBtn1, QStringLiteral("Outro")},
+                              {Form1->BitBtn3, QStringLiteral("Sobre")},
+                              {Form1->BitBtn2, QStringLiteral("Sair")}}) {
     EXPECT_EQ(QAccessible::queryAccessibleInterface(button)->text(QAccessible::Name), name);
   }
 }
@@ -691,7 +695,8 @@ TEST_F(ProgramTest, TheTextViewsMenuIsInPortuguese) {
   QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(10, 10),
                           Form1->Memo1->viewport()->mapToGlobal(QPoint(10, 10)));
   QApplication::sendEvent(Form1->Memo1->viewport(), &event);
-  EXPECT_EQ(actions, (QStringList{"&Copiar Ctrl+C", "Selecionar &tudo Ctrl+A"}));
+  EXPECT_EQ(actions, (QStringList{QStringLiteral("&Copiar Ctrl+C"),
+                                  QStringLiteral("Selecionar &tudo Ctrl+A")}));
 }
 
 // ---- The window's layout ----
@@ -713,12 +718,12 @@ TEST_F(ProgramTest, TheWindowIsLaidOutAsDesigned) {
                   {Form1->BitBtn3, {232, 160, 89, 33}}};
   for (auto& c : controls)
     EXPECT_EQ(c.control->geometry(), c.geometry) << c.control->objectName().toStdString();
-  EXPECT_EQ(Form1->BitBtn1->text(), "&Outro");
-  EXPECT_EQ(Form1->BitBtn3->text(), "S&obre");
-  EXPECT_EQ(Form1->BitBtn2->text(), "&Sair");
-  EXPECT_EQ(Form1->BitBtn1->font().family(), "System");
+  EXPECT_EQ(Form1->BitBtn1->text(), QStringLiteral("&Outro"));
+  EXPECT_EQ(Form1->BitBtn3->text(), QStringLiteral("S&obre"));
+  EXPECT_EQ(Form1->BitBtn2->text(), QStringLiteral("&Sair"));
+  EXPECT_EQ(Form1->BitBtn1->font().family(), QStringLiteral("System"));
   EXPECT_EQ(Form1->BitBtn1->font().pixelSize(), 13);
-  EXPECT_EQ(Form1->Memo1->font().family(), "Times New Roman");
+  EXPECT_EQ(Form1->Memo1->font().family(), QStringLiteral("Times New Roman"));
   EXPECT_TRUE(Form1->Memo1->isReadOnly());
   EXPECT_EQ(Form1->Memo1->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
 
@@ -752,12 +757,12 @@ TEST(FatalError, EndsStartUpWithTheApplicationErrorBoxAndCodeOne) {
       });
   EXPECT_EQ(code, 1);
   ASSERT_EQ(shown.size(), 1u);
-  EXPECT_EQ(shown[0].title, "Application Error");
+  EXPECT_EQ(shown[0].title, QStringLiteral("Application Error"));
   EXPECT_EQ(shown[0].icon, QMessageBox::Critical);
-  EXPECT_EQ(shown[0].buttons, QStringList{"OK"});
+  EXPECT_EQ(shown[0].buttons, QStringList{QStringLiteral("OK")});
   static const QRegularExpression kBoxText(
-      "^Exception Exception in module LUMEVAW\\.EXE at [0-9A-F]{8}\\.\n"
-      "O recurso TFORM1 falta\\.$");
+      QStringLiteral("^Exception Exception in module LUMEVAW\\.EXE at [0-9A-F]{8}\\.\n"
+                     "O recurso TFORM1 falta\\.$"));
   EXPECT_TRUE(kBoxText.match(shown[0].text).hasMatch()) << shown[0].text.toStdString();
 }
 
