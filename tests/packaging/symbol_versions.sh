@@ -5,7 +5,8 @@
 # libraries (objdump's version references) is at most what the folder's
 # LEIAME.txt names, in its paragraph "Em detalhe", for that library: the
 # glibc's GLIBC_, Qt's Qt_, libstdc++'s GLIBCXX_ and CXXABI_, libgcc_s's
-# GCC_. A version of another kind, or a private one, is promised by none.
+# GCC_. A version of another kind is promised by none, and Qt's private one
+# only when the paragraph names it.
 #
 #   symbol_versions.sh PORTABLE_DIR      the unpacked archive's folder
 set -euo pipefail
@@ -28,6 +29,10 @@ declare -A promise=(
   [CXXABI]=$(promised 'CXXABI_[0-9.]*[0-9]')
   [GCC]=$(promised 'GCC_[0-9.]*[0-9]')
 )
+# Qt's private symbols are promised by name: only their names are needed to
+# start, and the program uses them only under the Qt release it was built with.
+grep -q 'Qt_6_PRIVATE_API' <<<"$detail" && private_promised=yes || private_promised=''
+
 for kind in "${!promise[@]}"; do
   [ -n "${promise[$kind]}" ] || fail "LEIAME.txt names no version for $kind: $detail"
 done
@@ -46,7 +51,9 @@ for binary in LUMEVAW.EXE lumevaw-check; do
   highest=''
   while read -r name; do
     kind=${name%%_*} version=${name#*_}
-    if [ -z "${promise[$kind]:-}" ] || ! [[ "$version" =~ ^[0-9]+(\.[0-9]+)*$ ]]; then
+    if [ "$name" = Qt_6_PRIVATE_API ] && [ -n "$private_promised" ]; then
+      :
+    elif [ -z "${promise[$kind]:-}" ] || ! [[ "$version" =~ ^[0-9]+(\.[0-9]+)*$ ]]; then
       echo "FAIL: $binary requires $name, which LEIAME.txt promises nothing about" >&2
       status=1
     elif dpkg --compare-versions "$version" gt "${promise[$kind]}"; then

@@ -126,6 +126,11 @@ void AccessibilityStatusWatch::StatusChanged(const QString& interface, const QVa
 }
 
 void FollowScreenReaderStart() {
+  // The bridge's inner parts are those of the toolkit release the program
+  // was built with; under another release (a portable folder on a newer
+  // system) they may be laid out otherwise, and a reader started later is
+  // not followed.
+  if (qstrcmp(qVersion(), QT_VERSION_STR) != 0) return;
   QDBusConnection session = QDBusConnection::sessionBus();
   if (!session.isConnected()) return;
   // Again for each application object, as the toolkit forgets its observers.
