@@ -15,4 +15,6 @@ cmake --build --preset asan
 export ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
-ctest --preset asan -j "${CTEST_PARALLEL_LEVEL:-$(nproc)}"
+# The Debian package's checks in clean chroots build it from its sources:
+# the sanitizers' build has no part in them.
+ctest --preset asan -j "${CTEST_PARALLEL_LEVEL:-$(nproc)}" -LE '^chroot$'
