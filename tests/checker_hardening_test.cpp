@@ -30,19 +30,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-std::string ReadBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
+using fixtures::ReadBytes;
 
-std::vector<std::string> EntriesOf(const std::string& folder) {
-  std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-    names.push_back(entry.path().filename().string());
-  }
-  std::sort(names.begin(), names.end());
-  return names;
-}
+using fixtures::EntriesOf;
 
 // Another process trades a FIFO and a regular file in and out of the copy's
 // place, as fast as it can, while --force writes the copy again and again:

@@ -32,6 +32,8 @@ using namespace std::string_literals;
 using checker::CheckReport;
 using checker::FindingKind;
 using K = checker::FindingKind;
+using fixtures::EntriesOf;
+using fixtures::ReadBytes;
 using fixtures::StateThatPicks;
 using fixtures::Verse;
 
@@ -57,11 +59,6 @@ std::string Lines(const std::vector<std::string>& lines, const std::string& end 
 
 const std::string kGoodFile = Lines({"3", kGenesis, kJohn, kPsalm});
 
-std::string ReadBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
-
 CheckReport Check(const std::string& bytes) {
   fixtures::ScratchDir dir;
   platform::PosixFileService files;
@@ -75,15 +72,6 @@ std::string Describe(const CheckReport& report) {
         "  " + std::to_string(f.line) + " " + checker::KindName(f.kind) + ": " + f.message + "\n";
   }
   return text;
-}
-
-std::vector<std::string> EntriesOf(const std::string& folder) {
-  std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-    names.push_back(entry.path().filename().string());
-  }
-  std::sort(names.begin(), names.end());
-  return names;
 }
 
 // ---- The check: a table of broken files ----

@@ -23,10 +23,7 @@ namespace {
 using namespace std::string_literals;
 using checker::LeftOut;
 
-std::string ReadBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
+using fixtures::ReadBytes;
 
 // A verse line as the program's format has it (code page 1252).
 std::string Line(const std::string& reference, const std::string& text) {

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// Fixtures for the verse logic: a scratch folder with files written byte for
-// byte, a clock pinned to a time of day, a warning box that records, a file
+// Fixtures for the verse logic: a scratch folder with files written and read
+// byte for byte, a clock pinned to a time of day, a warning box that records, a file
 // service that can be told to fail, and the generator states and times of
 // day that pick a given verse.
 #pragma once
@@ -8,9 +8,11 @@
 #include <dirent.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -37,6 +39,22 @@ class ScratchDir {
  private:
   std::filesystem::path path_;
 };
+
+// A file's bytes, all of them (none when it cannot be read).
+inline std::string ReadBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// The names in a folder, sorted.
+inline std::vector<std::string> EntriesOf(const std::string& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
 
 class PinnedClock final : public platform::Clock {
  public:
