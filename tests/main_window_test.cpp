@@ -673,9 +673,9 @@ TEST_F(ProgramTest, TheVerseCanBeCopiedAndReachesScreenReaders) {
   ASSERT_NE(view->textInterface(), nullptr);
   const QString spoken = view->textInterface()->text(0, view->textInterface()->characterCount());
   EXPECT_TRUE(spoken.startsWith(QStringLiteral("Deus é amor."))) << spoken.toStdString();
-  for (auto [button, name] : {std::pair{Form1->BitBtn1, QStringLiteral("Outro")},
-                              {Form1->BitBtn3, QStringLiteral("Sobre")},
-                              {Form1->BitBtn2, QStringLiteral("Sair")}}) {
+  for (const auto& [button, name] : {std::pair{Form1->BitBtn1, QStringLiteral("Outro")},
+                                     {Form1->BitBtn3, QStringLiteral("Sobre")},
+                                     {Form1->BitBtn2, QStringLiteral("Sair")}}) {
     EXPECT_EQ(QAccessible::queryAccessibleInterface(button)->text(QAccessible::Name), name);
   }
 }
