@@ -59,7 +59,7 @@ test_packages=(
   # program with its clock pinned
   fortunes-br libfaketime
   # packaging: lumevaw-menu's entries read by GLib (gio), started at login by two
-  # autostart runners (openbox's, which needs PyXDG, and dex), and its shell checked
+  # autostart runners (openbox's, which needs PyXDG, and dex)
   libglib2.0-bin python3-xdg dex
 )
 
