@@ -72,7 +72,7 @@ std::uint64_t WriteVerseFile(const std::string& path, std::uint32_t lines) {
 // ---- The services of the pick ----
 
 // No pick in here may ever show a warning.
-class ForbiddenWarnings final : public platform::WarningBox {
+class ForbiddenWarnings final : public services::WarningBox {
  public:
   void Show(const std::string& text, const std::string& caption) override {
     std::cerr << "unexpected warning \"" << caption << "\": " << text << "\n";
@@ -85,11 +85,11 @@ struct Subject {
   std::string path;
   std::uint32_t lines = 0;
   std::uint64_t size = 0;
-  platform::TimeOfDay lastLineTime;
+  services::TimeOfDay lastLineTime;
   std::string lastLine;
 };
 
-platform::PosixFileService posixFiles;
+services::PosixFileService posixFiles;
 fixtures::PinnedClock pinnedClock;
 ForbiddenWarnings forbiddenWarnings;
 bool wrongPick = false;
@@ -251,7 +251,7 @@ double Median(std::vector<double> values) {
   return values.size() % 2 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
 }
 
-std::string Time(const platform::TimeOfDay& t) {
+std::string Time(const services::TimeOfDay& t) {
   char text[32];
   std::snprintf(text, sizeof text, "%02u:%02u:%02u.%02u", t.hours, t.minutes, t.seconds,
                 t.hundredths);

@@ -129,10 +129,10 @@ struct ModelPick {
   std::uint32_t state;
   std::uint16_t index;
 };
-std::uint32_t ModelSeed(const platform::TimeOfDay& at) {
+std::uint32_t ModelSeed(const services::TimeOfDay& at) {
   return (at.seconds << 24) | (at.hundredths << 16) | (at.hours << 8) | at.minutes;
 }
-ModelPick ModelRandomPick(const platform::TimeOfDay& at, std::uint16_t count) {
+ModelPick ModelRandomPick(const services::TimeOfDay& at, std::uint16_t count) {
   const std::uint32_t state = ModelSeed(at) * 134775813u + 1u;
   return {state, static_cast<std::uint16_t>((std::uint64_t{state} * count) >> 32)};
 }
@@ -200,7 +200,7 @@ struct SystemFault {
 };
 
 struct Circumstances {
-  platform::TimeOfDay at;
+  services::TimeOfDay at;
   std::size_t bufferSize;  // of the reader that is driven line by line
   Source source;
   unsigned pieceLimit;       // most bytes one read gives; 0: as many as asked
@@ -257,7 +257,7 @@ Circumstances Decode(const std::uint8_t* h) {
       {EDQUOT, false},       {EISDIR, false}, {ENXIO, false},  {EOVERFLOW, false}};
   c.failingCall = c.refusedRead;
   c.fault = kFaults[h[7] % 16];
-  c.burst = 1 + h[5] % platform::kRetriesOfAnInterruptedCall;
+  c.burst = 1 + h[5] % services::kRetriesOfAnInterruptedCall;
   return c;
 }
 
@@ -266,7 +266,7 @@ Circumstances Decode(const std::uint8_t* h) {
 // The verse file served from memory. Reads give pieces of varying length up
 // to the limit, so that lines, line ends and Ctrl+Z fall on every boundary.
 // Anything done with a handle that is not open aborts.
-class MemoryFiles final : public platform::FileService {
+class MemoryFiles final : public services::FileService {
  public:
   static constexpr int kHandle = 7;
 
@@ -333,7 +333,7 @@ class RealFile {
 // circumstances say. It remembers which kind of call the fault hit, and
 // whether the fault stuck (an interruption within the bound does not). A
 // close that fails has released its descriptor all the same, as on Linux.
-class FailingSystem final : public platform::SystemCalls {
+class FailingSystem final : public services::SystemCalls {
  public:
   enum class Call {
     kNone,
@@ -436,16 +436,16 @@ class FailingSystem final : public platform::SystemCalls {
   int interruptions_ = 0;
 };
 
-class PinnedClock final : public platform::Clock {
+class PinnedClock final : public services::Clock {
  public:
-  explicit PinnedClock(const platform::TimeOfDay& at) : at_(at) {}
-  platform::TimeOfDay Now() override { return at_; }
+  explicit PinnedClock(const services::TimeOfDay& at) : at_(at) {}
+  services::TimeOfDay Now() override { return at_; }
 
  private:
-  platform::TimeOfDay at_;
+  services::TimeOfDay at_;
 };
 
-class RecordingWarnings final : public platform::WarningBox {
+class RecordingWarnings final : public services::WarningBox {
  public:
   std::vector<std::string> shown;
   void Show(const std::string& text, const std::string& caption) override {
@@ -474,14 +474,14 @@ void CheckDisplayText(std::string_view line) {
 void CheckPick(std::string_view bytes, const Circumstances& c) {
   static RealFile realFile;
   MemoryFiles memory(bytes, c);
-  platform::PosixFileService posix;
+  services::PosixFileService posix;
   FailingSystem failing(c);
-  platform::PosixFileService failingFiles(failing);
+  services::PosixFileService failingFiles(failing);
   PinnedClock clock(c.at);
   RecordingWarnings warnings;
   const bool failingSystem = c.source == Source::kFailingSystem;
   const bool real = c.source == Source::kRealFile || failingSystem;
-  platform::FileService* files = &memory;
+  services::FileService* files = &memory;
   if (real) files = failingSystem ? &failingFiles : &posix;
   SetVerseServices({files, &clock, &warnings, nullptr});
   VerseFileName = real ? realFile.Hold(bytes) : "LUMEVAW.TXT";
@@ -501,7 +501,7 @@ void CheckPick(std::string_view bytes, const Circumstances& c) {
   SeedRandomFromClock();
   const bool opened = OpenVerseFile();
   // However the system fails, it is asked again a bounded number of times.
-  EXPECT(failing.Interruptions() <= platform::kRetriesOfAnInterruptedCall + 1);
+  EXPECT(failing.Interruptions() <= services::kRetriesOfAnInterruptedCall + 1);
   using Call = FailingSystem::Call;
   Call hit = failing.FaultStuck() ? failing.Hit() : Call::kNone;
   if (failingSystem &&
@@ -528,9 +528,9 @@ void CheckPick(std::string_view bytes, const Circumstances& c) {
   std::optional<int> raised;
   try {
     ReadRandomVerse();
-  } catch (const platform::InOutError& error) {
+  } catch (const services::InOutError& error) {
     raised = error.ErrorCode();
-    EXPECT(error.what() == platform::InOutErrorMessage(error.ErrorCode()));
+    EXPECT(error.what() == services::InOutErrorMessage(error.ErrorCode()));
   }
   EXPECT(!VerseFile.IsOpen());
   EXPECT(!memory.IsOpen());
@@ -539,7 +539,7 @@ void CheckPick(std::string_view bytes, const Circumstances& c) {
   // Every read but the last gives at least one byte: no reading in circles.
   EXPECT(static_cast<std::size_t>(memory.Reads()) <= bytes.size() + 1);
 
-  EXPECT(failing.Interruptions() <= platform::kRetriesOfAnInterruptedCall + 1);
+  EXPECT(failing.Interruptions() <= services::kRetriesOfAnInterruptedCall + 1);
   hit = failing.FaultStuck() ? failing.Hit() : Call::kNone;
   const bool readRefused = c.source == Source::kReadFault && memory.Reads() >= c.refusedRead;
   if (readRefused) {
@@ -574,9 +574,9 @@ void CheckProgramPath(std::string_view bytes, const Circumstances& c) {
   if (c.source != Source::kFailingSystem) return;
   FailingSystem system(c);
   system.path = std::string(bytes);
-  platform::PosixProgramModule module(system);
+  services::PosixProgramModule module(system);
   RecordingWarnings warnings;
-  platform::PosixFileService files;
+  services::PosixFileService files;
   PinnedClock clock(c.at);
   SetVerseServices({&files, &clock, &warnings, &module});
   const std::string path = ProgramFileName();

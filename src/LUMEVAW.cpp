@@ -8,10 +8,10 @@
 #include "services/posix_services.h"
 
 int main(int, char** argv) {
-  platform::PosixFileService files;
-  platform::SystemClock clock;
+  services::PosixFileService files;
+  services::SystemClock clock;
   platform::QtWarningBox warnings;
-  platform::PosixProgramModule program;
+  services::PosixProgramModule program;
   SetVerseServices({&files, &clock, &warnings, &program});
 
   return platform::RunApplication(argv[0], program, [](platform::Application& application) {

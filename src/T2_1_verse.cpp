@@ -13,7 +13,7 @@ constexpr char kCarriageReturn = '\r';
 constexpr char kLineFeed = '\n';
 constexpr char kCtrlZ = '\x1a';
 
-VerseServices services;
+VerseServices verseServices;
 
 }  // namespace
 
@@ -22,7 +22,7 @@ TextFile VerseFile;
 std::string VerseLine;
 std::uint32_t RandomState = 0;
 
-void SetVerseServices(const VerseServices& s) { services = s; }
+void SetVerseServices(const VerseServices& s) { verseServices = s; }
 
 // ---- TextFile ----
 
@@ -36,7 +36,7 @@ void TextFile::Assign(const std::string& name) {
   name_ = name;
 }
 
-int TextFile::Reset(platform::FileService& files) {
+int TextFile::Reset(services::FileService& files) {
   Abandon();
   auto opened = files.OpenForReading(name_);
   if (opened.error != 0) return opened.error;
@@ -51,7 +51,7 @@ void TextFile::Close() {
   if (!IsOpen()) return;
   int error = files_->Close(handle_);
   handle_ = -1;
-  if (error != 0) throw platform::InOutError(error);
+  if (error != 0) throw services::InOutError(error);
 }
 
 void TextFile::Abandon() {
@@ -62,7 +62,7 @@ void TextFile::Abandon() {
 bool TextFile::ReadBlock() {
   if (contentEnd_ != ContentEnd::kNotYet || !IsOpen()) return false;
   auto read = files_->ReadSome(handle_, buffer_.data(), bufferSize_);
-  if (read.error != 0) throw platform::InOutError(read.error);
+  if (read.error != 0) throw services::InOutError(read.error);
   position_ = 0;
   filled_ = read.count;
   if (read.count == 0) contentEnd_ = ContentEnd::kEndOfFile;
@@ -192,7 +192,7 @@ std::string VerseFileNameFor(std::string_view programPath) {
   return std::string(programPath.substr(0, keep)) + "TXT";
 }
 
-std::string ProgramFileName() { return services.program->FileName(); }
+std::string ProgramFileName() { return verseServices.program->FileName(); }
 
 namespace {
 
@@ -240,7 +240,7 @@ std::uint16_t VerseCount(std::int32_t countValue) {
 // ---- The generator ----
 
 void SeedRandomFromClock() {
-  platform::TimeOfDay t = services.clock->Now();
+  services::TimeOfDay t = verseServices.clock->Now();
   RandomState = (t.seconds << 24) | (t.hundredths << 16) | (t.hours << 8) | t.minutes;
 }
 
@@ -253,8 +253,8 @@ std::uint16_t RandomBelow(std::uint16_t n) {
 
 bool OpenVerseFile() {
   VerseFile.Assign(VerseFileName);
-  if (VerseFile.Reset(*services.files) != 0) {
-    services.warnings->Show(kMissingFileWarning, kWarningCaption);
+  if (VerseFile.Reset(*verseServices.files) != 0) {
+    verseServices.warnings->Show(kMissingFileWarning, kWarningCaption);
     return false;
   }
   return true;
@@ -268,7 +268,7 @@ void ReadRandomVerse() {
       VerseFile.SkipLines(pick);
       VerseLine = VerseFile.ReadLine();
     } else {
-      services.warnings->Show(kFormatWarning, kWarningCaption);
+      verseServices.warnings->Show(kFormatWarning, kWarningCaption);
     }
     VerseFile.Close();
   } catch (...) {

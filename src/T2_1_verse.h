@@ -56,15 +56,15 @@ class TextFile {
   // Binds the handle to a file name; the handle is closed afterwards.
   void Assign(const std::string& name);
   // Opens the bound file for reading. Returns 0, or the error code; raises nothing.
-  int Reset(platform::FileService& files);
+  int Reset(services::FileService& files);
   // Reads the next line, at most kMaxLineLength characters, skipping the rest
   // of a longer line. With facts, tells what the line was; finding whether
   // the content goes on reads ahead as the next line would. Raises
-  // platform::InOutError when a read fails.
+  // services::InOutError when a read fails.
   std::string ReadLine(LineFacts* facts = nullptr);
   // Moves over `count` lines exactly as reading them would.
   void SkipLines(std::size_t count);
-  // Raises platform::InOutError when the system refuses the close.
+  // Raises services::InOutError when the system refuses the close.
   void Close();
   // Closes without raising, for the way out after an error.
   void Abandon();
@@ -81,7 +81,7 @@ class TextFile {
   bool TakeLineFeed();
 
   std::string name_;
-  platform::FileService* files_ = nullptr;
+  services::FileService* files_ = nullptr;
   int handle_ = -1;
   std::size_t bufferSize_;
   std::size_t position_ = 0;
@@ -99,12 +99,12 @@ extern std::uint32_t RandomState;
 
 // The services the verse routines use; the program and the tests set them.
 struct VerseServices {
-  platform::FileService* files = nullptr;
-  platform::Clock* clock = nullptr;
-  platform::WarningBox* warnings = nullptr;
-  platform::ProgramModule* program = nullptr;
+  services::FileService* files = nullptr;
+  services::Clock* clock = nullptr;
+  services::WarningBox* warnings = nullptr;
+  services::ProgramModule* program = nullptr;
 };
-void SetVerseServices(const VerseServices& services);
+void SetVerseServices(const VerseServices& given);
 
 // The verse file lies beside the program and bears its name: the program's
 // path with its last three characters replaced by "TXT". An empty path

@@ -50,7 +50,7 @@ TEST(FixUnderAttack, NeverReplacesAFifoTradedIntoTheCopysPlace) {
   std::thread trader([&] {
     while (!stop) ::renameat2(AT_FDCWD, out.c_str(), AT_FDCWD, spare.c_str(), RENAME_EXCHANGE);
   });
-  platform::PosixFileService files;
+  services::PosixFileService files;
   int written = 0, refused = 0, other = 0;
   const auto deadline = Clock::now() + std::chrono::seconds(10);
   while ((written < 200 || refused < 200) && Clock::now() < deadline) {

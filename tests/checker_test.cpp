@@ -61,7 +61,7 @@ const std::string kGoodFile = Lines({"3", kGenesis, kJohn, kPsalm});
 
 CheckReport Check(const std::string& bytes) {
   fixtures::ScratchDir dir;
-  platform::PosixFileService files;
+  services::PosixFileService files;
   return checker::CheckVerseFile(dir.Write("LUMEVAW.TXT", bytes), files);
 }
 
@@ -329,7 +329,7 @@ TEST(Check, ReportsTheCountAndTheVerses) {
 }
 
 TEST(Check, TheSampleVerseFileIsGood) {
-  platform::PosixFileService files;
+  services::PosixFileService files;
   const CheckReport report = checker::CheckVerseFile(LUMEVAW_SAMPLE_VERSES, files);
   EXPECT_EQ(report.ExitCode(), 0) << Describe(report);
   EXPECT_GE(report.verses, 60u);
@@ -377,7 +377,7 @@ TEST(Check, SaysWhyAFileCannotBeRead) {
                {dir.File("link"), "o link leva a " + dir.File("deleted") + ", que não existe"},
                {dir.File("chain"), "o link leva a " + dir.File("gone") + ", que não existe"}};
   for (auto& c : cases) {
-    platform::PosixFileService files;
+    services::PosixFileService files;
     const auto start = std::chrono::steady_clock::now();
     const CheckReport report = checker::CheckVerseFile(c.path, files);
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
@@ -409,7 +409,7 @@ TEST(Check, ReadsAHugeFileInBoundedMemory) {
   { std::ofstream(path, std::ios::binary) << "3\r\n" << kGenesis << "\r\n"; }
   std::filesystem::resize_file(path, 300u << 20);  // sparse: 300 MiB of zeros
   const long before = MaxResidentKilobytes();
-  platform::PosixFileService files;
+  services::PosixFileService files;
   const CheckReport report = checker::CheckVerseFile(path, files);
   EXPECT_LT(MaxResidentKilobytes() - before, 32 * 1024);
   EXPECT_EQ(report.ExitCode(), 1);
@@ -430,7 +430,7 @@ TEST(Check, AnswersOnAnyInput) {
     for (char& c : bytes) {
       c = random() % 4 == 0 ? static_cast<char>(random()) : alphabet[random() % alphabet.size()];
     }
-    platform::PosixFileService files;
+    services::PosixFileService files;
     const std::string path = dir.Write("LUMEVAW.TXT", bytes);
     const CheckReport report = checker::CheckVerseFile(path, files);
     ASSERT_TRUE(report.ExitCode() == 0 || report.ExitCode() == 1) << round;
@@ -451,7 +451,7 @@ TEST(Check, AnswersOnAnyInput) {
 
 TEST(Reader, TellsHowEachLineEndedAndHowLongItWas) {
   fixtures::ScratchDir dir;
-  platform::PosixFileService files;
+  services::PosixFileService files;
   TextFile file(7);  // lines across buffer boundaries
   file.Assign(dir.Write("LUMEVAW.TXT", "ab\r\n" + std::string(300, 'x') + "\rc\nd\r\ne\x1aZ"));
   ASSERT_EQ(file.Reset(files), 0);
@@ -516,7 +516,7 @@ class FixedCopy : public testing::Test {
   }
 
   fixtures::ScratchDir dir;
-  platform::PosixFileService files;
+  services::PosixFileService files;
   fixtures::PinnedClock clock;
   fixtures::RecordingWarnings warnings;
 };

@@ -18,11 +18,11 @@
 
 namespace {
 
-using platform::kRetriesOfAnInterruptedCall;
+using services::kRetriesOfAnInterruptedCall;
 
 // The system's calls, with the opens or the reads interrupted: the first
 // `interruptions` of them fail with EINTR (-1: all of them).
-class InterruptingSystem final : public platform::SystemCalls {
+class InterruptingSystem final : public services::SystemCalls {
  public:
   enum class Target { kOpenByName, kOpenForReading, kRead };
   Target target = Target::kRead;
@@ -59,7 +59,7 @@ TEST_F(FileService, ACallInterruptedForEverIsAnInputOutputErrorAfterBoundedRetri
     SCOPED_TRACE(static_cast<int>(target));
     InterruptingSystem system;
     system.target = target;
-    platform::PosixFileService files(system);
+    services::PosixFileService files(system);
     const int descriptors = fixtures::OpenDescriptorCount();
     auto opened = files.OpenForReading(name);
     int error = opened.error;
@@ -81,7 +81,7 @@ TEST_F(FileService, ABurstOfInterruptionsWithinTheBoundIsRetriedThrough) {
     InterruptingSystem system;
     system.target = target;
     system.interruptions = kRetriesOfAnInterruptedCall;
-    platform::PosixFileService files(system);
+    services::PosixFileService files(system);
     auto opened = files.OpenForReading(name);
     ASSERT_EQ(opened.error, 0);
     char buffer[16];
@@ -119,7 +119,7 @@ TEST_F(FileService, AFifoOrADeviceIsNeverOpenedToLearnItsKind) {
   for (const std::string& opened : {name, link}) {
     SCOPED_TRACE(opened);
     OpenWatch watch(name);
-    platform::PosixFileService files;
+    services::PosixFileService files;
     EXPECT_EQ(files.OpenForReading(opened).error, 5);
     EXPECT_FALSE(watch.Opened()) << "the FIFO was opened";
   }
@@ -127,7 +127,7 @@ TEST_F(FileService, AFifoOrADeviceIsNeverOpenedToLearnItsKind) {
 
 // The system's calls, with something done right after the kind of a file
 // has been looked up by its name.
-class ChangingSystem final : public platform::SystemCalls {
+class ChangingSystem final : public services::SystemCalls {
  public:
   std::function<void()> afterLookUp = [] {};
   int Open(const char* name, int flags) override {
@@ -144,7 +144,7 @@ TEST_F(FileService, TheFileOpenedForReadingIsTheRegularFileWhoseKindWasLookedAt)
   ChangingSystem system;
   // The name comes to name a FIFO in between.
   system.afterLookUp = [&] { ASSERT_EQ(std::rename(fifo.c_str(), name.c_str()), 0); };
-  platform::PosixFileService files(system);
+  services::PosixFileService files(system);
   auto opened = files.OpenForReading(name);
   ASSERT_EQ(opened.error, 0);
   char buffer[16];

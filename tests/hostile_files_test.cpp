@@ -22,7 +22,7 @@
 
 namespace {
 
-using platform::TimeOfDay;
+using services::TimeOfDay;
 
 using fixtures::TimeThatPicks;
 using fixtures::Verse;
@@ -30,7 +30,7 @@ using fixtures::VerseFileBytes;
 
 // The real files, with something done to the file after each read, and at
 // most `piece` bytes given by one read, so that the reader comes back often.
-class ChangingFiles final : public platform::FileService {
+class ChangingFiles final : public services::FileService {
  public:
   std::size_t piece = TextFile::kBufferCapacity;
   std::function<void(int reads)> afterRead = [](int) {};
@@ -45,7 +45,7 @@ class ChangingFiles final : public platform::FileService {
   int Close(int handle) override { return real_.Close(handle); }
 
  private:
-  platform::PosixFileService real_;
+  services::PosixFileService real_;
 };
 
 // What came of one pick.
@@ -103,7 +103,7 @@ class HostileFile : public testing::Test {
     }
     try {
       ReadRandomVerse();
-    } catch (const platform::InOutError& error) {
+    } catch (const services::InOutError& error) {
       EXPECT_TRUE(warnings.shown.empty());
       return Raised{error.ErrorCode()};
     }

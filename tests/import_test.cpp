@@ -134,7 +134,7 @@ TEST_P(ImportOfASource, AddsItsEntriesAndSaysWhatItLeavesOut) {
   fixtures::ScratchDir dir;
   const std::string source = dir.Write(c.fileName, c.bytes);
   const std::string file = dir.File("LUMEVAW.TXT");
-  platform::PosixFileService files;
+  services::PosixFileService files;
   const checker::ImportOutcome outcome =
       checker::ImportVerses(source, file, c.transliterate, files);
 
@@ -184,7 +184,7 @@ INSTANTIATE_TEST_SUITE_P(Table, ImportOfASource, testing::ValuesIn(kSources),
 class ImportIntoAFile : public testing::Test {
  protected:
   checker::ImportOutcome Import(const std::string& source, const std::string& file) {
-    platform::PosixFileService files;
+    services::PosixFileService files;
     return checker::ImportVerses(source, file, false, files);
   }
   fixtures::ScratchDir dir;

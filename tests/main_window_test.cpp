@@ -534,7 +534,7 @@ TEST_F(ProgramTest, TheErrorBoxCutsTheTitleAndAddsAFullStop) {
   CreateWindows();
   watcher->shown.clear();
   application->SetTitle(QString(70, u't'));
-  platform::Guard([] { throw platform::Exception("Já termina com ponto."); });
+  platform::Guard([] { throw services::Exception("Já termina com ponto."); });
   ASSERT_EQ(watcher->shown.size(), 1u);
   EXPECT_EQ(watcher->shown[0].title, QString(63, u't'));
   EXPECT_EQ(watcher->shown[0].text, QStringLiteral("Já termina com ponto.."));
@@ -557,7 +557,7 @@ TEST_F(ProgramTest, MessageBoxesAreWideEnoughForTheirWholeCaption) {
   for (const QString& title : {QStringLiteral("Lumeva For Windows"), longest}) {
     SCOPED_TRACE(title.toStdString());
     application->SetTitle(title);
-    platform::Guard([] { throw platform::Exception("I/O error 30"); });
+    platform::Guard([] { throw services::Exception("I/O error 30"); });
     EXPECT_GE(width, titleBarWidth(title));
   }
   ::unlink(VerseFileName().c_str());
@@ -753,7 +753,7 @@ TEST(FatalError, EndsStartUpWithTheApplicationErrorBoxAndCodeOne) {
       platform::RunApplication("main_window_tests", program, [&](platform::Application&) {
         // Lives on with the application, to answer the box that follows.
         (new fixtures::BoxWatcher(qApp))->alsoInto = &shown;
-        throw platform::Exception("O recurso TFORM1 falta");
+        throw services::Exception("O recurso TFORM1 falta");
       });
   EXPECT_EQ(code, 1);
   ASSERT_EQ(shown.size(), 1u);

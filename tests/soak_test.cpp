@@ -19,7 +19,7 @@ constexpr int kPicks = 10'000;
 using fixtures::Verse;
 
 // Counts the warnings rather than keeping them: a list would grow with the picks.
-class CountingWarnings final : public platform::WarningBox {
+class CountingWarnings final : public services::WarningBox {
  public:
   int missingFile = 0, format = 0, other = 0;
   void Show(const std::string& text, const std::string&) override {
@@ -59,7 +59,7 @@ class Soak : public testing::Test {
     if (!OpenVerseFile()) return Outcome::kNoFile;
     try {
       ReadRandomVerse();
-    } catch (const platform::InOutError& error) {
+    } catch (const services::InOutError& error) {
       return error.ErrorCode() == 30 ? Outcome::kReadError : Outcome::kOther;
     }
     shown = DisplayText(VerseLine);
@@ -81,7 +81,7 @@ class Soak : public testing::Test {
   std::array<fixtures::ScratchDir, kWays> dirs;
   std::array<std::string, kWays> names;
   std::array<std::string, 3> verses;
-  platform::PosixFileService files;
+  services::PosixFileService files;
   fixtures::PinnedClock clock;
   CountingWarnings warnings;
   std::string shown;

@@ -15,7 +15,7 @@ using fixtures::RecordingWarnings;
 using fixtures::TimeThatPicks;
 using fixtures::Verse;
 using fixtures::VerseFileBytes;
-using platform::TimeOfDay;
+using services::TimeOfDay;
 
 // ---- The generator ----
 
@@ -217,7 +217,7 @@ TEST_F(Pick, WarnsOfAFileThatCannotBeOpened) {
 
 TEST_F(Pick, ARealReadFailureRaisesAndLeavesNoDescriptor) {
   // /proc/self/mem opens as a regular file, and reading at its start fails with EIO.
-  platform::PosixFileService real;
+  services::PosixFileService real;
   SetVerseServices({&real, &clock, &warnings});
   ASSERT_EQ(::symlink("/proc/self/mem", VerseFileName.c_str()), 0);
   int descriptors = fixtures::OpenDescriptorCount();
@@ -227,7 +227,7 @@ TEST_F(Pick, ARealReadFailureRaisesAndLeavesNoDescriptor) {
   try {
     ReadRandomVerse();
     FAIL() << "the read succeeded";
-  } catch (const platform::InOutError& error) {
+  } catch (const services::InOutError& error) {
     EXPECT_EQ(error.ErrorCode(), 30);
     EXPECT_STREQ(error.what(), "I/O error 30");
   }
@@ -257,7 +257,7 @@ TEST_F(Pick, FailedReadsAndClosesRaiseTheirCodes) {
     try {
       PickVerse(beyondTheEnd);
       FAIL() << "nothing was raised";
-    } catch (const platform::InOutError& error) {
+    } catch (const services::InOutError& error) {
       EXPECT_EQ(error.ErrorCode(), c.code);
       EXPECT_EQ(error.what(), std::string(c.message));
     }
@@ -284,12 +284,12 @@ TEST(InOutError, NamesTheCodesOfTheSystem) {
                {EROFS, EROFS, "I/O error 30"},
                {ENXIO, ENXIO, "I/O error 6"}};
   for (auto& c : cases) {
-    EXPECT_EQ(platform::DosErrorCode(c.errnoValue), c.code) << c.errnoValue;
-    EXPECT_EQ(platform::InOutError(c.code).what(), std::string(c.message));
+    EXPECT_EQ(services::DosErrorCode(c.errnoValue), c.code) << c.errnoValue;
+    EXPECT_EQ(services::InOutError(c.code).what(), std::string(c.message));
   }
-  EXPECT_EQ(platform::InOutErrorMessage(15), "Invalid drive");
-  EXPECT_EQ(platform::InOutErrorMessage(100), "Read beyond end of file");
-  EXPECT_EQ(platform::InOutErrorMessage(106), "Invalid numeric input");
+  EXPECT_EQ(services::InOutErrorMessage(15), "Invalid drive");
+  EXPECT_EQ(services::InOutErrorMessage(100), "Read beyond end of file");
+  EXPECT_EQ(services::InOutErrorMessage(106), "Invalid numeric input");
 }
 
 }  // namespace

@@ -49,7 +49,7 @@ class LineReader : public testing::TestWithParam<std::tuple<ReaderCase, std::siz
   }
 
   fixtures::ScratchDir dir;
-  platform::PosixFileService files;
+  services::PosixFileService files;
   TextFile file{std::get<1>(GetParam())};
 };
 
@@ -136,7 +136,7 @@ const LongFile kLongFiles[] = {
 class LongFileReader : public testing::TestWithParam<std::tuple<LongFile, std::size_t>> {
  protected:
   fixtures::ScratchDir dir;
-  platform::PosixFileService files;
+  services::PosixFileService files;
   TextFile file{std::get<1>(GetParam())};
 };
 

@@ -42,12 +42,12 @@ class Pieces {
 
 }  // namespace
 
-BehindCtrlZ ScanBehindCtrlZ(const std::string& path, platform::FileService& files) {
+BehindCtrlZ ScanBehindCtrlZ(const std::string& path, services::FileService& files) {
   BehindCtrlZ result;
   auto opened = files.OpenForReading(path);
   if (opened.error != 0) return result;
   struct Closer {
-    platform::FileService& files;
+    services::FileService& files;
     int handle;
     ~Closer() { files.Close(handle); }
   } closer{files, opened.handle};
@@ -56,7 +56,7 @@ BehindCtrlZ ScanBehindCtrlZ(const std::string& path, platform::FileService& file
   Pieces pieces(&result);
   for (;;) {
     auto read = files.ReadSome(opened.handle, buffer.data(), buffer.size());
-    if (read.error != 0) throw platform::InOutError(read.error);
+    if (read.error != 0) throw services::InOutError(read.error);
     if (read.count == 0) break;
     std::size_t from = 0;
     if (!result.found) {

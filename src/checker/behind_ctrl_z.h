@@ -17,7 +17,7 @@ struct BehindCtrlZ {
   std::string firstText;        // the start of the first one, at most 80 bytes
 };
 
-// Raises platform::InOutError when a read fails.
-BehindCtrlZ ScanBehindCtrlZ(const std::string& path, platform::FileService& files);
+// Raises services::InOutError when a read fails.
+BehindCtrlZ ScanBehindCtrlZ(const std::string& path, services::FileService& files);
 
 }  // namespace checker

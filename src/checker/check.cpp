@@ -207,7 +207,7 @@ class VerseLines {
 
 }  // namespace
 
-CheckReport CheckVerseFile(const std::string& path, platform::FileService& files) {
+CheckReport CheckVerseFile(const std::string& path, services::FileService& files) {
   CheckReport report;
   report.path = path;
   auto file = std::make_unique<TextFile>();  // its buffer is no stack's business
@@ -229,7 +229,7 @@ CheckReport CheckVerseFile(const std::string& path, platform::FileService& files
     }
     if (facts.metCtrlZ) lines.CtrlZ(facts.end, facts.length, ScanBehindCtrlZ(path, files));
     file->Close();
-  } catch (const platform::InOutError& error) {
+  } catch (const services::InOutError& error) {
     file->Abandon();
     report.readable = false;
     report.error = DescribeReadFailure(error.ErrorCode());

@@ -30,6 +30,6 @@ struct CheckReport {
 };
 
 // Reads in bounded memory, whatever the file's size.
-CheckReport CheckVerseFile(const std::string& path, platform::FileService& files);
+CheckReport CheckVerseFile(const std::string& path, services::FileService& files);
 
 }  // namespace checker

@@ -167,7 +167,7 @@ bool CanWrite(const std::string& path) { return ::access(path.c_str(), W_OK) == 
 // How someone who may not change the verse file gets verses changed all the
 // same: as the administrator, or in a personal folder of their own, which the
 // menu script beside the checker makes with a copy of the program.
-std::string EditAdvice(const std::string& file, platform::ProgramModule& program) {
+std::string EditAdvice(const std::string& file, services::ProgramModule& program) {
   std::string advice = "Você não pode alterar " + ShowPath(file) +
                        ". Para editá-lo como administrador:\n  sudoedit " + ShellWord(file) + "\n";
   const std::filesystem::path self(program.FileName());
@@ -181,9 +181,9 @@ std::string EditAdvice(const std::string& file, platform::ProgramModule& program
   return advice;
 }
 
-int Check(const std::string& path, platform::ProgramModule& program, std::ostream& out,
+int Check(const std::string& path, services::ProgramModule& program, std::ostream& out,
           std::ostream& err) {
-  platform::PosixFileService files;
+  services::PosixFileService files;
   const CheckReport report = CheckVerseFile(path, files);
   if (!report.readable && report.lines == 0) {
     err << kName << ": " << ShowPath(path) << ": " << report.error << "\n"
@@ -206,7 +206,7 @@ int Check(const std::string& path, platform::ProgramModule& program, std::ostrea
 
 int Fix(const std::string& file, const std::string& copy, bool force, std::ostream& out,
         std::ostream& err) {
-  platform::PosixFileService files;
+  services::PosixFileService files;
   const FixOutcome outcome = FixVerseFile(file, copy, force, files);
   if (outcome.exitCode != 0) {
     err << kName << ": " << outcome.error << "\n"
@@ -281,7 +281,7 @@ std::string LeftOutSummary(const std::map<LeftOut, std::uint64_t>& leftOut) {
 
 int Import(const std::string& source, const std::string& file, bool translit, std::ostream& out,
            std::ostream& err) {
-  platform::PosixFileService files;
+  services::PosixFileService files;
   const ImportOutcome outcome = ImportVerses(source, file, translit, files);
   if (outcome.verseFile.empty()) {
     err << kName << ": " << outcome.error << "\n"
@@ -318,7 +318,7 @@ int Import(const std::string& source, const std::string& file, bool translit, st
 
 }  // namespace
 
-std::string DefaultVerseFile(platform::ProgramModule& program) {
+std::string DefaultVerseFile(services::ProgramModule& program) {
   const std::filesystem::path self(program.FileName());
   if (self.empty()) return "LUMEVAW.TXT";
   return (self.parent_path() / "LUMEVAW.TXT").string();
@@ -333,7 +333,7 @@ std::string FormatReport(const CheckReport& report) {
   return text;
 }
 
-int RunCommand(const std::vector<std::string>& args, platform::ProgramModule& program,
+int RunCommand(const std::vector<std::string>& args, services::ProgramModule& program,
                std::ostream& out, std::ostream& err) {
   const Arguments parsed = Parse(args);
   if (parsed.help) {

@@ -13,14 +13,14 @@ namespace checker {
 
 // The verse file beside the checker: LUMEVAW.TXT in the folder of the
 // checker's own file, where it lies beside LUMEVAW.EXE.
-std::string DefaultVerseFile(platform::ProgramModule& program);
+std::string DefaultVerseFile(services::ProgramModule& program);
 
 // The report as the command prints it, one finding a line.
 std::string FormatReport(const CheckReport& report);
 
 // args without the program's name; `program` is the running checker's own
 // file. Returns the exit code.
-int RunCommand(const std::vector<std::string>& args, platform::ProgramModule& program,
+int RunCommand(const std::vector<std::string>& args, services::ProgramModule& program,
                std::ostream& out, std::ostream& err);
 
 }  // namespace checker

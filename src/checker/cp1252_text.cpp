@@ -85,10 +85,10 @@ std::string ShowCp1252(std::string_view bytes, std::size_t maxCharacters) {
       text += "\\n";
     } else if (byte == '\t') {
       text += "\\t";
-    } else if (byte < 0x20 || byte == 0x7F || IsUndefinedInCp1252(byte)) {
+    } else if (byte < 0x20 || byte == 0x7F || services::IsUndefinedInCp1252(byte)) {
       AppendEscape(&text, byte);
     } else {
-      AppendUtf8(&text, Cp1252ToUnicode(byte));
+      AppendUtf8(&text, services::Cp1252ToUnicode(byte));
     }
   }
   return text;

@@ -13,10 +13,6 @@
 
 namespace checker {
 
-using platform::Cp1252ToUnicode;
-using platform::IsUndefinedInCp1252;
-using platform::UnicodeToCp1252;
-
 // A well-formed UTF-8 sequence of two to four bytes.
 struct Utf8Sequence {
   char32_t character = 0;

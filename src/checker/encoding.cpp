@@ -13,10 +13,10 @@ constexpr char32_t kByteOrderMarkCharacter = 0xFEFF;
 std::optional<unsigned char> ToCp1252(char32_t c) {
   if (c >= 0x80 && c < 0xA0) {
     const auto byte = static_cast<unsigned char>(c);
-    if (IsUndefinedInCp1252(byte)) return std::nullopt;
+    if (services::IsUndefinedInCp1252(byte)) return std::nullopt;
     return byte;
   }
-  return UnicodeToCp1252(c);
+  return services::UnicodeToCp1252(c);
 }
 
 }  // namespace

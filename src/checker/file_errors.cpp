@@ -62,12 +62,12 @@ std::string DescribeOpenFailure(const std::string& path, int dosCode) {
     case 5:
       return "sem permissão para ler o arquivo";
     default:
-      return "não foi possível abrir o arquivo (" + platform::InOutErrorMessage(dosCode) + ")";
+      return "não foi possível abrir o arquivo (" + services::InOutErrorMessage(dosCode) + ")";
   }
 }
 
 std::string DescribeReadFailure(int dosCode) {
-  return "a leitura falhou (" + platform::InOutErrorMessage(dosCode) + ")";
+  return "a leitura falhou (" + services::InOutErrorMessage(dosCode) + ")";
 }
 
 std::string DescribeErrno(int errnoValue) {

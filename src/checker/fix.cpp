@@ -186,7 +186,7 @@ class Fixer {
 
 }  // namespace
 
-ReadFile ReadWhole(const std::string& path, platform::FileService& files) {
+ReadFile ReadWhole(const std::string& path, services::FileService& files) {
   ReadFile result;
   auto opened = files.OpenForReading(path);
   if (opened.error != 0) return {{}, 2, DescribeOpenFailure(path, opened.error)};
@@ -231,7 +231,7 @@ std::variant<FixedFile, FixRefusal> FixVerseBytes(std::string_view file) {
 }
 
 FixOutcome FixVerseFile(const std::string& file, const std::string& out, bool replace,
-                        platform::FileService& files) {
+                        services::FileService& files) {
   ReadFile read = ReadWhole(file, files);
   if (read.exitCode != 0)
     return {read.exitCode, "não foi possível ler o arquivo: " + read.error, {}};

@@ -41,7 +41,7 @@ struct ReadFile {
   int exitCode = 0;
   std::string error;
 };
-ReadFile ReadWhole(const std::string& path, platform::FileService& files);
+ReadFile ReadWhole(const std::string& path, services::FileService& files);
 
 struct FixOutcome {
   // 0: OUT written. 1: nothing written, because OUT exists (and replace is
@@ -52,6 +52,6 @@ struct FixOutcome {
   FixedFile fixed;    // when written
 };
 FixOutcome FixVerseFile(const std::string& file, const std::string& out, bool replace,
-                        platform::FileService& files);
+                        services::FileService& files);
 
 }  // namespace checker

@@ -59,10 +59,11 @@ bool IsControl(char32_t c) { return c < 0x20 || (c >= 0x7F && c < 0xA0); }
 std::optional<char> Cp1252Byte(char32_t c) {
   if (IsControl(c)) {
     // C1 characters of UTF-8 text are code page 1252 bytes read as Latin-1.
-    if (c < 0x80 || IsUndefinedInCp1252(static_cast<unsigned char>(c))) return std::nullopt;
+    if (c < 0x80 || services::IsUndefinedInCp1252(static_cast<unsigned char>(c)))
+      return std::nullopt;
     return static_cast<char>(c);
   }
-  if (auto byte = UnicodeToCp1252(c)) return static_cast<char>(*byte);
+  if (auto byte = services::UnicodeToCp1252(c)) return static_cast<char>(*byte);
   return std::nullopt;
 }
 
@@ -305,7 +306,7 @@ ImportOutcome Refused(int exitCode, std::string error) {
 }  // namespace
 
 ImportOutcome ImportVerses(const std::string& sourcePath, const std::string& verseFile,
-                           bool transliterate, platform::FileService& files) {
+                           bool transliterate, services::FileService& files) {
   const ReadFile source = ReadWhole(sourcePath, files);
   if (source.exitCode != 0) {
     return Refused(source.exitCode,

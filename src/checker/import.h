@@ -66,6 +66,6 @@ struct ImportOutcome {
   bool written = false;
 };
 ImportOutcome ImportVerses(const std::string& source, const std::string& verseFile,
-                           bool transliterate, platform::FileService& files);
+                           bool transliterate, services::FileService& files);
 
 }  // namespace checker

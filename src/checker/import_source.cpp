@@ -81,7 +81,8 @@ std::u32string Decode(std::string_view bytes) {
     for (char b : bytes) {
       const auto byte = static_cast<unsigned char>(b);
       // An undefined byte stays what Latin-1 makes of it: a control character.
-      const char32_t c = IsUndefinedInCp1252(byte) ? byte : Cp1252ToUnicode(byte);
+      const char32_t c =
+          services::IsUndefinedInCp1252(byte) ? byte : services::Cp1252ToUnicode(byte);
       AppendComposed(&line, c);
     }
   }

@@ -44,7 +44,7 @@ ByteScan Scan(std::string_view line) {
         i += sequence->length;
         continue;
       }
-      if (IsUndefinedInCp1252(byte)) Note(&scan.undefined, &scan.firstUndefined, i);
+      if (services::IsUndefinedInCp1252(byte)) Note(&scan.undefined, &scan.firstUndefined, i);
     } else if (byte == '\n') {
       Note(&scan.lineFeeds, &scan.firstLineFeed, i);
     } else if ((byte < 0x20 && byte != '\t') || byte == 0x7F) {

@@ -10,7 +10,7 @@
 
 int main(int argc, char** argv) {
   try {
-    platform::PosixProgramModule program;
+    services::PosixProgramModule program;
     return checker::RunCommand(std::vector<std::string>(argv + 1, argv + argc), program, std::cout,
                                std::cerr);
   } catch (const std::bad_alloc&) {

@@ -128,7 +128,7 @@ class HeldToolkitMessages {
 
 void OnToolkitMessage(QtMsgType type, const QMessageLogContext& context, const QString& message) {
   if (type == QtFatalMsg && startingUp) {
-    PrintFatalError(Exception("Nenhuma tela gráfica pôde ser aberta"));
+    PrintFatalError(services::Exception("Nenhuma tela gráfica pôde ser aberta"));
     std::_Exit(1);
   }
   if (!HeldToolkitMessages::Hold(type, context, message)) PassOn(type, context, message);
@@ -144,7 +144,7 @@ void JoinToDesktop(const TForm& form) {
 
 }  // namespace
 
-Application::Application(const char* programName, ProgramModule& program) {
+Application::Application(const char* programName, services::ProgramModule& program) {
   NameModule(program.FileName());
   static int argc = 1;
   static char* argv[] = {const_cast<char*>(programName), nullptr};
@@ -236,7 +236,7 @@ void ShowErrorBox(const std::exception& error) {
                  QString::fromLocal8Bit(error.what()) + u'.', {QStringLiteral("OK")});
 }
 
-int RunApplication(const char* programName, ProgramModule& program,
+int RunApplication(const char* programName, services::ProgramModule& program,
                    const std::function<void(Application&)>& startUp) {
   toolkitHandler = qInstallMessageHandler(OnToolkitMessage);
   try {

@@ -15,16 +15,19 @@
 
 class QApplication;
 
+namespace services {
+class ProgramModule;
+}
+
 namespace platform {
 
-class ProgramModule;
 class TForm;
 
 class Application final : public FormOwner {
  public:
   // `programName` is all the toolkit gets of the command line; `program`
   // tells the program's own file, which names the module in the boxes.
-  Application(const char* programName, ProgramModule& program);
+  Application(const char* programName, services::ProgramModule& program);
   ~Application();
   Application(const Application&) = delete;
   Application& operator=(const Application&) = delete;
@@ -74,7 +77,7 @@ void ShowErrorBox(const std::exception& error);
 // Brings the application up, runs `startUp` (which creates the windows and
 // runs the loop), and ends it. Returns the exit code: 0 after a normal end,
 // 1 after the fatal error box.
-int RunApplication(const char* programName, ProgramModule& program,
+int RunApplication(const char* programName, services::ProgramModule& program,
                    const std::function<void(Application&)>& startUp);
 
 }  // namespace platform

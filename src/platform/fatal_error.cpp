@@ -19,7 +19,7 @@ namespace platform {
 namespace {
 
 QString ClassNameOf(const std::exception& error) {
-  if (auto* own = dynamic_cast<const Exception*>(&error))
+  if (auto* own = dynamic_cast<const services::Exception*>(&error))
     return QString::fromLatin1(own->ClassName());
   int status = 0;
   char* name = abi::__cxa_demangle(typeid(error).name(), nullptr, nullptr, &status);
@@ -31,7 +31,7 @@ QString ClassNameOf(const std::exception& error) {
 // The code address relative to the start of the module that holds it.
 QString CodeAddressOf(const std::exception& error) {
   quintptr address = 0;
-  if (auto* own = dynamic_cast<const Exception*>(&error)) {
+  if (auto* own = dynamic_cast<const services::Exception*>(&error)) {
     Dl_info info{};
     auto raw = reinterpret_cast<quintptr>(own->RaisedAt());
     if (raw && ::dladdr(own->RaisedAt(), &info) && info.dli_fbase) {

@@ -7,7 +7,7 @@
 
 namespace platform {
 
-class QtWarningBox final : public WarningBox {
+class QtWarningBox final : public services::WarningBox {
  public:
   void Show(const std::string& text, const std::string& caption) override;
 };

@@ -5,7 +5,7 @@
 #include <array>
 #include <cstddef>
 
-namespace platform {
+namespace services {
 
 namespace {
 
@@ -38,4 +38,4 @@ std::optional<unsigned char> UnicodeToCp1252(char32_t character) {
   return std::nullopt;
 }
 
-}  // namespace platform
+}  // namespace services

@@ -5,7 +5,7 @@
 
 #include <optional>
 
-namespace platform {
+namespace services {
 
 // The five bytes that code page 1252 leaves undefined: 0x81 0x8D 0x8F 0x90 0x9D.
 bool IsUndefinedInCp1252(unsigned char byte);
@@ -14,4 +14,4 @@ char32_t Cp1252ToUnicode(unsigned char byte);
 // The code page 1252 byte of a character, when it has one there.
 std::optional<unsigned char> UnicodeToCp1252(char32_t character);
 
-}  // namespace platform
+}  // namespace services

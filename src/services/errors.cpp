@@ -4,7 +4,7 @@
 
 #include <cerrno>
 
-namespace platform {
+namespace services {
 
 // noinline keeps the caller's address meaningful: it is the function that
 // constructed the error, which is the one that raised it.
@@ -59,4 +59,4 @@ int DosErrorCode(int errnoValue) {
   }
 }
 
-}  // namespace platform
+}  // namespace services

@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <string>
 
-namespace platform {
+namespace services {
 
 // An error of the program. It remembers the code address of the function that
 // raised it, which the fatal error box names.
@@ -39,4 +39,4 @@ std::string InOutErrorMessage(int code);
 // Maps a POSIX errno value to the error code the program reports.
 int DosErrorCode(int errnoValue);
 
-}  // namespace platform
+}  // namespace services

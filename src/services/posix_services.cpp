@@ -11,7 +11,7 @@
 
 #include "services/errors.h"
 
-namespace platform {
+namespace services {
 
 int SystemCalls::Open(const char* name, int flags) { return ::open(name, flags); }
 int SystemCalls::FileStatus(int handle, struct stat* info) { return ::fstat(handle, info); }
@@ -115,4 +115,4 @@ std::string PosixProgramModule::FileName() {
   }
 }
 
-}  // namespace platform
+}  // namespace services

@@ -9,7 +9,7 @@
 
 #include "services/services.h"
 
-namespace platform {
+namespace services {
 
 // The system calls under the file service and the program's path. The
 // program uses the system's own; tests and the fuzz target hand in calls that
@@ -62,4 +62,4 @@ class PosixProgramModule final : public ProgramModule {
   SystemCalls& system_;
 };
 
-}  // namespace platform
+}  // namespace services

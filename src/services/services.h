@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <string>
 
-namespace platform {
+namespace services {
 
 // Results carry the program's error codes (DosErrorCode), 0 for success.
 class FileService {
@@ -58,4 +58,4 @@ class WarningBox {
   virtual void Show(const std::string& text, const std::string& caption) = 0;
 };
 
-}  // namespace platform
+}  // namespace services

@@ -116,7 +116,7 @@ class ProgramTest : public testing::Test {
   }
 
   ScratchDir dir;
-  platform::PosixFileService files;
+  services::PosixFileService files;
   PinnedClock clock;
   platform::QtWarningBox warnings;
   PretendProgram program;

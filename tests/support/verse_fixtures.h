@@ -56,13 +56,13 @@ inline std::vector<std::string> EntriesOf(const std::string& folder) {
   return names;
 }
 
-class PinnedClock final : public platform::Clock {
+class PinnedClock final : public services::Clock {
  public:
-  platform::TimeOfDay time;
-  platform::TimeOfDay Now() override { return time; }
+  services::TimeOfDay time;
+  services::TimeOfDay Now() override { return time; }
 };
 
-class RecordingWarnings final : public platform::WarningBox {
+class RecordingWarnings final : public services::WarningBox {
  public:
   struct Shown {
     std::string text, caption;
@@ -74,14 +74,14 @@ class RecordingWarnings final : public platform::WarningBox {
 };
 
 // A program whose file is where the test says.
-class PretendProgram final : public platform::ProgramModule {
+class PretendProgram final : public services::ProgramModule {
  public:
   std::string path;
   std::string FileName() override { return path; }
 };
 
 // The real files, with a read or a close refused on request.
-class FaultyFiles final : public platform::FileService {
+class FaultyFiles final : public services::FileService {
  public:
   int failReadNumber = 0;  // the n-th read (from 1) fails; 0: none
   int readError = 30;
@@ -105,11 +105,11 @@ class FaultyFiles final : public platform::FileService {
   }
 
  private:
-  platform::PosixFileService real_;
+  services::PosixFileService real_;
 };
 
 // A time of day whose seed makes the generator pick `pick` out of `count`.
-inline platform::TimeOfDay TimeThatPicks(std::uint16_t count, std::uint16_t pick) {
+inline services::TimeOfDay TimeThatPicks(std::uint16_t count, std::uint16_t pick) {
   for (unsigned s = 0; s < 60; ++s) {
     for (unsigned h = 0; h < 100; ++h) {
       for (unsigned m = 0; m < 60; ++m) {

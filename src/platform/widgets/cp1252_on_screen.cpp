@@ -22,7 +22,7 @@ char16_t Character(unsigned char byte) {
   if (byte == '\t') return u'\t';
   if (byte < 0x20 || byte == 0x7F) return kControlSign;
   if (byte == kSoftHyphen) return kHyphenSign;
-  if (char32_t character = Cp1252ToUnicode(byte)) return static_cast<char16_t>(character);
+  if (char32_t character = services::Cp1252ToUnicode(byte)) return static_cast<char16_t>(character);
   return u'\uFFFD';  // undefined in the code page
 }
 
