@@ -316,14 +316,18 @@ ImportOutcome ImportVerses(const std::string& sourcePath, const std::string& ver
   if (auto* refusal = std::get_if<SourceRefusal>(&read)) {
     return Refused(1, ShowPath(sourcePath) + ": " + refusal->reason);
   }
-  const Source& collection = std::get<Source>(read);
+  return ImportEntries(std::get<Source>(read), verseFile, transliterate, files, sourcePath);
+}
 
+ImportOutcome ImportEntries(const Source& collection, const std::string& verseFile,
+                            bool transliterate, services::FileService& files,
+                            const std::string& sourcePath) {
   struct stat info {};
   const bool exists = ::lstat(verseFile.c_str(), &info) == 0 || errno != ENOENT;
   std::error_code error;
   const std::string target =
       exists ? std::filesystem::weakly_canonical(verseFile, error).string() : verseFile;
-  if (SameFile(sourcePath, target)) {
+  if (!sourcePath.empty() && SameFile(sourcePath, target)) {
     return Refused(1, "a fonte é o próprio arquivo de versos");
   }
   VerseFileNow now;

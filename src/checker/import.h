@@ -67,5 +67,11 @@ struct ImportOutcome {
 };
 ImportOutcome ImportVerses(const std::string& source, const std::string& verseFile,
                            bool transliterate, services::FileService& files);
+// The entries of a source already read, added as ImportVerses adds them;
+// sourcePath, when given, is the file they come from, which may not be the
+// verse file itself.
+ImportOutcome ImportEntries(const Source& collection, const std::string& verseFile,
+                            bool transliterate, services::FileService& files,
+                            const std::string& sourcePath = {});
 
 }  // namespace checker
