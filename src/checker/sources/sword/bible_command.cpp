@@ -100,7 +100,10 @@ int List(std::ostream& out) {
   for (const BibleListing& bible : bibles) {
     out << "  " << bible.name << std::string(width - bible.name.size() + 2, ' ') << bible.language
         << std::string(bible.language.size() < 6 ? 6 - bible.language.size() : 1, ' ')
-        << bible.description << (bible.locked ? " (trancada: falta a chave)" : "") << "\n";
+        << bible.description << (bible.locked   ? " (trancada: falta a chave)"
+            : bible.broken ? " (estragada: faltam os seus arquivos)"
+                           : "")
+        << "\n";
   }
   out << "Para acrescentar versículos de uma delas ao arquivo de versículos:\n"
          "  lumevaw-check --import-bible MÓDULO \"João 3:16; Salmos 23\"\n";

@@ -6,11 +6,30 @@
 
 #include <filesystem>
 
+#include <gbffootnotes.h>
+#include <gbfheadings.h>
+#include <gbfmorph.h>
+#include <gbfstrongs.h>
 #include <localemgr.h>
 #include <markupfiltmgr.h>
+#include <osisfootnotes.h>
+#include <osisheadings.h>
+#include <osislemma.h>
+#include <osismorph.h>
+#include <osismorphsegmentation.h>
+#include <osisscripref.h>
+#include <osisstrongs.h>
+#include <osisvariants.h>
 #include <swlocale.h>
 #include <swmgr.h>
 #include <swmodule.h>
+#include <thmlfootnotes.h>
+#include <thmlheadings.h>
+#include <thmllemma.h>
+#include <thmlmorph.h>
+#include <thmlscripref.h>
+#include <thmlstrongs.h>
+#include <thmlvariants.h>
 #include <versekey.h>
 #include <versificationmgr.h>
 
@@ -105,12 +124,55 @@ std::vector<BibleListing> InstalledBibles() {
   for (auto& [name, module] : library->getModules()) {
     if (!IsBible(*module)) continue;
     bibles.push_back({name.c_str(), module->getLanguage(), module->getDescription(),
-                      IsLocked(*module)});
+                      IsLocked(*module), !HasData(*module)});
   }
   return bibles;
 }
 
+namespace {
+
+// The library's own filters that take notes, Strong's numbers and the like
+// out of a text of the module's markup. A module's .conf names those it
+// needs (GlobalOptionFilter), but one that names none would show them in
+// its plain text: they are added whatever the .conf says, turned off.
+std::vector<std::unique_ptr<::sword::SWOptionFilter>> PlainFilters(char markup) {
+  std::vector<std::unique_ptr<::sword::SWOptionFilter>> filters;
+  auto add = [&](auto* filter) { filters.emplace_back(filter); };
+  if (markup == ::sword::FMT_OSIS) {
+    add(new ::sword::OSISFootnotes);
+    add(new ::sword::OSISStrongs);
+    add(new ::sword::OSISMorph);
+    add(new ::sword::OSISLemma);
+    add(new ::sword::OSISHeadings);
+    add(new ::sword::OSISScripref);
+    add(new ::sword::OSISMorphSegmentation);
+    add(new ::sword::OSISVariants);
+  } else if (markup == ::sword::FMT_THML) {
+    add(new ::sword::ThMLFootnotes);
+    add(new ::sword::ThMLStrongs);
+    add(new ::sword::ThMLMorph);
+    add(new ::sword::ThMLLemma);
+    add(new ::sword::ThMLHeadings);
+    add(new ::sword::ThMLScripref);
+    add(new ::sword::ThMLVariants);
+  } else if (markup == ::sword::FMT_GBF) {
+    add(new ::sword::GBFFootnotes);
+    add(new ::sword::GBFStrongs);
+    add(new ::sword::GBFMorph);
+    add(new ::sword::GBFHeadings);
+  }
+  for (auto& filter : filters) {
+    const std::string name = filter->getOptionName();
+    filter->setOptionValue(name == "Textual Variants" ? "Primary Reading" : "Off");
+  }
+  return filters;
+}
+
+}  // namespace
+
 struct BibleModule::State {
+  // Destroyed after the library, whose module uses them.
+  std::vector<std::unique_ptr<::sword::SWOptionFilter>> filters;
   std::unique_ptr<::sword::SWMgr> library;
   ::sword::SWModule* module = nullptr;
   const ::sword::VersificationMgr::System* system = nullptr;
@@ -152,6 +214,8 @@ std::variant<BibleModule, ModuleRefusal> BibleModule::Open(const std::string& na
                                       ? module.getConfigEntry("AbsoluteDataPath")
                                       : "?")};
   }
+  state->filters = PlainFilters(module.getMarkup());
+  for (auto& filter : state->filters) module.addOptionFilter(filter.get());
   const char* versification = module.getConfigEntry("Versification");
   state->system = ::sword::VersificationMgr::getSystemVersificationMgr()->getVersificationSystem(
       versification != nullptr ? versification : "KJV");

@@ -26,6 +26,7 @@ namespace checker::bible {
 struct BibleListing {
   std::string name, language, description;
   bool locked = false;
+  bool broken = false;  // its data missing
 };
 std::vector<BibleListing> InstalledBibles();
 

@@ -144,11 +144,15 @@ std::string Key(std::string_view name, bool dropAccent) {
 }
 
 std::string Alternatives(const std::set<std::string>& osisNames) {
-  std::string text;
-  std::size_t n = 0;
+  std::set<std::string> names;
   for (const std::string& osis : osisNames) {
     const std::string name = PortugueseBookName(osis);
-    text += (n == 0 ? "" : n + 1 == osisNames.size() ? " ou " : ", ") + (name.empty() ? osis : name);
+    names.insert(name.empty() ? osis : name);
+  }
+  std::string text;
+  std::size_t n = 0;
+  for (const std::string& name : names) {
+    text += (n == 0 ? "" : n + 1 == names.size() ? " ou " : ", ") + name;
     ++n;
   }
   return text;

@@ -108,6 +108,12 @@ std::string_view TrimBlanks(std::string_view s) {
   return s;
 }
 
+ReferenceError NotAReference(const std::string& shown) {
+  return ReferenceError{shown +
+                        ": não é uma referência (escreva, por exemplo, «João 3:16», «João 3:16-18», "
+                        "«João 3:35-4:2» ou «Salmos 23»)"};
+}
+
 }  // namespace
 
 std::variant<std::vector<Passage>, ReferenceError> ParseReferences(std::string_view list,
@@ -124,6 +130,7 @@ std::variant<std::vector<Passage>, ReferenceError> ParseReferences(std::string_v
     }
     const std::size_t start = NumbersStart(reference);
     const std::string_view name = TrimBlanks(reference.substr(0, start));
+    if (start == reference.size()) return NotAReference(shown);
     if (!name.empty()) {
       auto found = books.Find(name);
       if (auto* notFound = std::get_if<BookNotFound>(&found)) {
@@ -134,11 +141,7 @@ std::variant<std::vector<Passage>, ReferenceError> ParseReferences(std::string_v
       return ReferenceError{shown + ": falta o nome do livro"};
     }
     auto read = ReadNumbers(reference.substr(start), book);
-    if (!read) {
-      return ReferenceError{
-          shown + ": não é uma referência (escreva, por exemplo, «João 3:16», «João 3:16-18», "
-                  "«João 3:35-4:2» ou «Salmos 23»)"};
-    }
+    if (!read) return NotAReference(shown);
     for (Passage& passage : *read) {
       passage.written = reference;
       passages.push_back(std::move(passage));

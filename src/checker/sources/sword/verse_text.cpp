@@ -66,9 +66,24 @@ bool StartsAWord(std::string_view after) {
                                 "…", "—", "-", "&"});
 }
 
+// The raw text without its part before the verse.
+std::string WithoutPreverse(std::string_view raw) {
+  std::string body(raw);
+  for (std::size_t start; (start = body.find("subType=\"x-preverse\" sID=")) != std::string::npos;) {
+    const std::size_t open = body.rfind('<', start);
+    const std::size_t close = body.find("subType=\"x-preverse\" eID=", start);
+    const std::size_t end = close == std::string::npos ? close : body.find('>', close);
+    if (open == std::string::npos || end == std::string::npos) break;
+    body.erase(open, end + 1 - open);
+  }
+  return body;
+}
+
 }  // namespace
 
-std::string KeepWordsApart(std::string_view raw) {
+std::string KeepWordsApart(std::string_view whole) {
+  const std::string body = WithoutPreverse(whole);
+  const std::string_view raw = body;
   std::string kept;
   std::size_t from = 0;
   while (from < raw.size()) {
