@@ -43,11 +43,16 @@ int RunBibleProgram(const std::vector<std::string>& args, services::ProgramModul
   }
   err << "e ele não está em " << ShowPath(folder.string()) << ".\n";
   if (!PackageVerseFile().empty()) {
+    // A personal folder holds a copy of the package's checker.
     err << "Instale o pacote " << kBibleProgram << " (ele traz a biblioteca SWORD):\n"
-        << "  sudo apt install " << kBibleProgram << "\n";
+        << "  sudo apt install " << kBibleProgram << "\n"
+        << "Numa pasta pessoal, use o lumevaw-check do sistema, com o arquivo da pasta:\n"
+        << "  lumevaw-check --import-bible MÓDULO REFERÊNCIAS "
+        << ShowPath((folder / "LUMEVAW.TXT").string()) << "\n";
   } else {
-    err << "A pasta portátil não o traz: ele precisa da biblioteca SWORD (no Debian, libsword1.9 "
-           "ou mais nova). Compile-o das fontes do programa com a libsword-dev instalada e ponha o "
+    err << "A pasta portátil não o traz: ele precisa da biblioteca SWORD (no Debian, o pacote "
+           "libsword1.9.0). Compile-o das fontes do programa com a libsword-dev instalada e "
+           "ponha o "
         << kBibleProgram << " ao lado do lumevaw-check.\n";
   }
   return 2;
