@@ -3,7 +3,6 @@
 // that the test makes itself (an IMP file built by imp2vs), run as a user
 // runs them: the real commands, in a HOME and SWORD_PATH of their own.
 #include <gtest/gtest.h>
-
 #include <sys/wait.h>
 
 #include <cstdlib>
@@ -41,7 +40,8 @@ std::string Conf(const std::string& name, const std::string& extra,
                  const std::string& data = "pttest") {
   return "[" + name + "]\nDataPath=./modules/texts/rawtext/" + data +
          "/\nModDrv=RawText\nSourceType=OSIS\nEncoding=UTF-8\nLang=pt\n"
-         "Description=Bíblia de teste\nVersification=KJV\n" + extra;
+         "Description=Bíblia de teste\nVersification=KJV\n" +
+         extra;
 }
 
 // UTF-8 text of Latin-1 letters as code page 1252 bytes.
@@ -84,12 +84,14 @@ class BibleImport : public testing::Test {
     ASSERT_EQ(std::system(build.c_str()), 0) << "imp2vs (libsword-utils) did not build the module";
     const std::pair<const char*, std::string> confs[] = {
         {"pttest", Conf("PtTeste", "")},
-        {"ptcomentario", Conf("PtComentario", "").replace(
-                             Conf("PtComentario", "").find("ModDrv=RawText"), 14, "ModDrv=RawCom")},
+        {"ptcomentario",
+         Conf("PtComentario", "")
+             .replace(Conf("PtComentario", "").find("ModDrv=RawText"), 14, "ModDrv=RawCom")},
         {"pttrancada", Conf("PtTrancada", "CipherKey=\n")},
         {"ptquebrada", Conf("PtQuebrada", "", "nada")},
-        {"ptsemdriver", Conf("PtSemDriver", "").replace(
-                            Conf("PtSemDriver", "").find("ModDrv=RawText"), 14, "ModDrv=Nada")},
+        {"ptsemdriver",
+         Conf("PtSemDriver", "")
+             .replace(Conf("PtSemDriver", "").find("ModDrv=RawText"), 14, "ModDrv=Nada")},
     };
     for (const auto& [file, conf] : confs) {
       std::ofstream(library / "mods.d" / (std::string(file) + ".conf")) << conf;
@@ -172,7 +174,8 @@ TEST_F(BibleImport, RefusesBadInputAndWritesNothing) {
   };
   const Case cases[] = {
       {{"PtNada", "Jo 3:16"}, "o módulo «PtNada» não está instalado"},
-      {{"PtTeste", "Hezequias 1:1"}, "«Hezequias 1:1»: «Hezequias» não é o nome de um livro da Bíblia"},
+      {{"PtTeste", "Hezequias 1:1"},
+       "«Hezequias 1:1»: «Hezequias» não é o nome de um livro da Bíblia"},
       {{"PtTeste", "João três"}, "«João três»: não é uma referência"},
       {{"PtTeste", "Jo 22:1"}, "«Jo 22:1»: João tem 21 capítulos"},
       {{"PtTeste", "Jo 3:16-40"}, "«Jo 3:16-40»: João 3 tem 36 versículos"},
@@ -180,7 +183,9 @@ TEST_F(BibleImport, RefusesBadInputAndWritesNothing) {
       {{"PtComentario", "Jo 3:16"}, "o módulo «PtComentario» não é uma Bíblia: é um comentário"},
       {{"PtTrancada", "Jo 3:16"}, "o módulo «PtTrancada» está trancado: falta a chave"},
       {{"PtQuebrada", "Jo 3:16"}, "o módulo «PtQuebrada» está estragado"},
-      {{"PtSemDriver", "Jo 3:16"}, "o módulo «PtSemDriver» está instalado, mas a biblioteca SWORD não o abre: o seu .conf está estragado"},
+      {{"PtSemDriver", "Jo 3:16"},
+       "o módulo «PtSemDriver» está instalado, mas a biblioteca SWORD não o abre: o seu .conf está "
+       "estragado"},
       {{"PtTeste"}, "--import-bible precisa do MÓDULO, das REFERÊNCIAS"},
   };
   for (const Case& c : cases) {
@@ -234,7 +239,8 @@ TEST_F(BibleImport, RunsOnlyTheProgramBesideTheChecker) {
     const Ran ran = Run((alone / "lumevaw-check").string(), args, path);
     EXPECT_EQ(ran.exitCode, 2) << args[0];
     EXPECT_NE(ran.err.find("ficam no programa lumevaw-biblias, ao lado do lumevaw-check, e ele não "
-                           "está em " + alone.string()),
+                           "está em " +
+                           alone.string()),
               std::string::npos)
         << ran.err;
     EXPECT_NE(ran.err.find("lumevaw-biblias ao lado do lumevaw-check"), std::string::npos)

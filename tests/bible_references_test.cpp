@@ -49,8 +49,7 @@ TEST(BibleReferences, ReadsWhatPeopleWrite) {
       {"Êx 20:3", "Exod 20:3-20:3"},
       {"Jo 3:35-4:2", "John 3:35-4:2"},
       {"Jo 3:16,18-19", "John 3:16-3:16; John 3:18-3:19"},
-      {"João 3:16; Salmos 23; 1 Coríntios 13:4-7",
-       "John 3:16-3:16; Ps 23:0-23:0; 1Cor 13:4-13:7"},
+      {"João 3:16; Salmos 23; 1 Coríntios 13:4-7", "John 3:16-3:16; Ps 23:0-23:0; 1Cor 13:4-13:7"},
       {"Jo 3:16; 4:1", "John 3:16-3:16; John 4:1-4:1"},
       {" Jo 3:16 ; ", "John 3:16-3:16"},
   };

@@ -100,7 +100,8 @@ int List(std::ostream& out) {
   for (const BibleListing& bible : bibles) {
     out << "  " << bible.name << std::string(width - bible.name.size() + 2, ' ') << bible.language
         << std::string(bible.language.size() < 6 ? 6 - bible.language.size() : 1, ' ')
-        << bible.description << (bible.locked   ? " (trancada: falta a chave)"
+        << bible.description
+        << (bible.locked   ? " (trancada: falta a chave)"
             : bible.broken ? " (estragada: faltam os seus arquivos)"
                            : "")
         << "\n";
@@ -167,7 +168,8 @@ int Import(const std::string& name, const Arguments& parsed, services::ProgramMo
   const std::string& moduleName = parsed.words[0];
   const std::string file = parsed.words.size() > 2 ? parsed.words[2] : DefaultVerseFile(program);
   auto refuse = [&](const std::string& why) {
-    err << name << ": " << why << "\n" << name << ": nada foi escrito em " << ShowPath(file) << "\n";
+    err << name << ": " << why << "\n"
+        << name << ": nada foi escrito em " << ShowPath(file) << "\n";
     return 2;
   };
   auto opened = BibleModule::Open(moduleName);

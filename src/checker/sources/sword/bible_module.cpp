@@ -2,10 +2,6 @@
 // The SWORD library's modules, found, opened and read (see bible_module.h).
 #include "checker/sources/sword/bible_module.h"
 
-#include <unistd.h>
-
-#include <filesystem>
-
 #include <gbffootnotes.h>
 #include <gbfheadings.h>
 #include <gbfmorph.h>
@@ -30,8 +26,11 @@
 #include <thmlscripref.h>
 #include <thmlstrongs.h>
 #include <thmlvariants.h>
+#include <unistd.h>
 #include <versekey.h>
 #include <versificationmgr.h>
+
+#include <filesystem>
 
 #include "checker/cp1252_text.h"
 #include "checker/sources/sword/verse_text.h"
@@ -193,8 +192,9 @@ std::variant<BibleModule, ModuleRefusal> BibleModule::Open(const std::string& na
   if (state->module == nullptr) {
     const auto& sections = state->library->config->getSections();
     if (sections.find(name.c_str()) != sections.end()) {
-      return ModuleRefusal{shown + " está instalado, mas a biblioteca SWORD não o abre: o seu "
-                                   ".conf está estragado (veja ModDrv e DataPath)"};
+      return ModuleRefusal{shown +
+                           " está instalado, mas a biblioteca SWORD não o abre: o seu "
+                           ".conf está estragado (veja ModDrv e DataPath)"};
     }
     return ModuleRefusal{shown +
                          " não está instalado (veja os instalados com lumevaw-check --bibles)"};
@@ -262,7 +262,8 @@ std::variant<std::vector<VerseAt>, ReferenceError> BibleModule::Verses(
                               Plural(book->getChapterMax(), "capítulo", "capítulos")};
       }
     }
-    const int lastVerse = passage.endVerse > 0 ? passage.endVerse : book->getVerseMax(passage.endChapter);
+    const int lastVerse =
+        passage.endVerse > 0 ? passage.endVerse : book->getVerseMax(passage.endChapter);
     for (auto [chapter, verse] : {std::pair{passage.chapter, passage.verse},
                                   std::pair{passage.endChapter, passage.endVerse}}) {
       if (verse > book->getVerseMax(chapter)) {

@@ -188,7 +188,8 @@ void BookNames::Add(std::string_view name, std::string_view osis, int tier) {
 
 void BookNames::KeepOnly(const std::set<std::string>& osisNames) {
   for (auto* names : {&exact_, &folded_}) {
-    std::erase_if(*names, [&](const auto& entry) { return !osisNames.contains(entry.second.osis); });
+    std::erase_if(*names,
+                  [&](const auto& entry) { return !osisNames.contains(entry.second.osis); });
   }
 }
 

@@ -109,9 +109,10 @@ std::string_view TrimBlanks(std::string_view s) {
 }
 
 ReferenceError NotAReference(const std::string& shown) {
-  return ReferenceError{shown +
-                        ": não é uma referência (escreva, por exemplo, «João 3:16», «João 3:16-18», "
-                        "«João 3:35-4:2» ou «Salmos 23»)"};
+  return ReferenceError{
+      shown +
+      ": não é uma referência (escreva, por exemplo, «João 3:16», «João 3:16-18», "
+      "«João 3:35-4:2» ou «Salmos 23»)"};
 }
 
 }  // namespace

@@ -27,8 +27,8 @@ ImportOutcome AddToVerseFile(const std::vector<BibleEntry>& entries, const std::
                              bool transliterate) {
   Source source;
   for (const BibleEntry& entry : entries) {
-    source.entries.push_back(
-        {entry.index, Characters(entry.reference, entry.index), Characters(entry.text, entry.index)});
+    source.entries.push_back({entry.index, Characters(entry.reference, entry.index),
+                              Characters(entry.text, entry.index)});
   }
   services::PosixFileService files;
   return ImportEntries(source, verseFile, transliterate, files);

@@ -45,7 +45,8 @@ std::string_view After(std::string_view raw, std::size_t at) {
   while (text.starts_with('<')) {
     std::size_t end = text.find('>');
     for (const NoteMarks& note : kNotes) {
-      if (text.starts_with(note.open) && text.substr(0, end + 1).find("/>") == std::string_view::npos) {
+      if (text.starts_with(note.open) &&
+          text.substr(0, end + 1).find("/>") == std::string_view::npos) {
         end = text.find(note.close);
         if (end != std::string_view::npos) end += note.close.size() - 1;
       }
@@ -69,7 +70,8 @@ bool StartsAWord(std::string_view after) {
 // The raw text without its part before the verse.
 std::string WithoutPreverse(std::string_view raw) {
   std::string body(raw);
-  for (std::size_t start; (start = body.find("subType=\"x-preverse\" sID=")) != std::string::npos;) {
+  for (std::size_t start;
+       (start = body.find("subType=\"x-preverse\" sID=")) != std::string::npos;) {
     const std::size_t open = body.rfind('<', start);
     const std::size_t close = body.find("subType=\"x-preverse\" eID=", start);
     const std::size_t end = close == std::string::npos ? close : body.find('>', close);
