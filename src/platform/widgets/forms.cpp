@@ -87,6 +87,10 @@ void TForm::Loaded() {
   QWidget* previous = nullptr;
   ChainTabOrder(this, previous);
   for (auto* child : findChildren<QWidget*>()) child->installEventFilter(this);
+  // A press of one of its buttons gives the form that button's modal result.
+  for (auto* button : findChildren<TBitBtn*>()) {
+    connect(button, &TBitBtn::ModalResultChosen, this, &TForm::setModalResult);
+  }
   // Qt would polish every new widget on the loop's first pass, a form that
   // stays hidden included, and before the main window's first paint: a
   // form's style and fonts are settled when it is first shown instead.
