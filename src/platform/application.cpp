@@ -17,7 +17,6 @@
 #include "platform/desktop/termination_signals.h"
 #include "platform/desktop/window_centring.h"
 #include "platform/fatal_error.h"
-#include "platform/message_box.h"
 #include "platform/widgets/colors.h"
 #include "platform/widgets/forms.h"
 #include "platform/widgets/memo.h"
@@ -30,8 +29,6 @@ namespace platform {
 Application* Application::instance_ = nullptr;
 
 namespace {
-
-constexpr int kCaptionLength = 63;
 
 QPalette DesignPalette() {
   QPalette p;
@@ -220,20 +217,6 @@ void Application::TerminationSignalled() {
   } else {
     Terminate();
   }
-}
-
-void Guard(const std::function<void()>& handler) {
-  try {
-    handler();
-  } catch (const std::exception& error) {
-    ShowErrorBox(error);
-  }
-}
-
-void ShowErrorBox(const std::exception& error) {
-  const QString title = Application::Instance() ? Application::Instance()->Title() : QString();
-  ShowMessageBox(QMessageBox::Critical, title.left(kCaptionLength),
-                 QString::fromLocal8Bit(error.what()) + u'.', {QStringLiteral("OK")});
 }
 
 int RunApplication(const char* programName, services::ProgramModule& program,

@@ -1,12 +1,10 @@
 // SPDX-License-Identifier: MIT
 // The application object: the title, the windows it creates and owns, the
-// message loop, the guard that shows an error raised in a handler, and the
-// fatal error box for an error that escapes start-up.
+// message loop, and the fatal error box for an error that escapes start-up.
 #pragma once
 
 #include <QMargins>
 #include <QString>
-#include <exception>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -65,14 +63,6 @@ class Application final : public FormOwner {
   QMargins lastFrame_;
   std::vector<std::unique_ptr<TForm>> forms_;  // in order of creation
 };
-
-// Runs a handler; an error it raises is shown in the standard error box and
-// abandons the rest of the handler.
-void Guard(const std::function<void()>& handler);
-
-// The standard error box: caption the application title, the error's
-// message followed by ".", a stop icon and OK.
-void ShowErrorBox(const std::exception& error);
 
 // Brings the application up, runs `startUp` (which creates the windows and
 // runs the loop), and ends it. Returns the exit code: 0 after a normal end,
