@@ -187,15 +187,24 @@ void Application::SetTitle(const QString& title) {
 
 void Application::Adopt(std::unique_ptr<TForm> form) {
   TForm* created = form.get();
-  forms_.push_back(std::move(form));
+  auto centring = std::make_unique<WindowCentring>(*created, lastFrame_);
+  QObject::connect(created, &TForm::FirstShowingCentred, centring.get(),
+                   &WindowCentring::CentreAtFirstShowing);
+  forms_.push_back({std::move(form), std::move(centring)});
   JoinToDesktop(*created);
-  FormOwner::Adopt(*created, mainForm_ == nullptr,
-                   std::make_unique<WindowCentring>(*created, lastFrame_));
+  created->Loaded();
+  created->SetMainForm(mainForm_ == nullptr);
   if (!mainForm_) {
     mainForm_ = created;
     created->winId();  // the main window's system window is made now
+    QObject::connect(created, &TForm::MainFormClosed, created, [this] { Terminate(); });
+  } else {
+    // The main window takes over from a form closed while it was active.
+    QObject::connect(created, &TForm::HiddenWhileActive, created, [this] {
+      if (mainForm_->isVisible()) mainForm_->activateWindow();
+    });
   }
-  RunCreationHandler(*created);
+  created->RunCreationHandler();
 }
 
 int Application::Run() {

@@ -9,8 +9,6 @@
 #include <memory>
 #include <vector>
 
-#include "platform/widgets/form_owner.h"
-
 class QApplication;
 
 namespace services {
@@ -20,8 +18,9 @@ class ProgramModule;
 namespace platform {
 
 class TForm;
+class WindowCentring;
 
-class Application final : public FormOwner {
+class Application final {
  public:
   // `programName` is all the toolkit gets of the command line; `program`
   // tells the program's own file, which names the module in the boxes.
@@ -43,13 +42,22 @@ class Application final : public FormOwner {
     Adopt(std::move(form));
   }
 
-  TForm* MainForm() const override { return mainForm_; }
+  TForm* MainForm() const { return mainForm_; }
   // Shows the main window and takes messages until Terminate; returns the
   // loop's exit code.
   int Run();
-  void Terminate() override;
+  // Ends the program: the main window has been closed.
+  void Terminate();
 
  private:
+  // A form and its centring on the screen, which goes first.
+  struct Built {
+    std::unique_ptr<TForm> form;
+    std::unique_ptr<WindowCentring> centring;
+  };
+
+  // Takes the steps of a new form (TForm::Loaded and on), joins its
+  // controls to the desktop glue, and answers its signals.
   void Adopt(std::unique_ptr<TForm> form);
   // SIGTERM, SIGINT and SIGHUP close the main window as "Sair" does.
   void TerminationSignalled();
@@ -61,7 +69,7 @@ class Application final : public FormOwner {
   bool terminated_ = false;
   // The frame that the window manager last gave one of the forms.
   QMargins lastFrame_;
-  std::vector<std::unique_ptr<TForm>> forms_;  // in order of creation
+  std::vector<Built> forms_;  // in order of creation
 };
 
 // Brings the application up, runs `startUp` (which creates the windows and
