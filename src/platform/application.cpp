@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <mutex>
 
+#include "build_facts.h"
 #include "platform/desktop/accessibility.h"
 #include "platform/desktop/font_configuration.h"
 #include "platform/desktop/screen_reader_start.h"
@@ -164,11 +165,9 @@ Application::Application(const char* programName, services::ProgramModule& progr
   QApplication::setPalette(DesignPalette());
   QApplication::setWindowIcon(ProgramIcon());
   QApplication::setApplicationName(ModuleFileName());
-#ifdef LUMEVAW_APP_ID
   // The name of the program's desktop entry: on Wayland its windows' app id,
   // by which a dock or task switcher finds the entry's name and icon.
-  QGuiApplication::setDesktopFileName(QStringLiteral(LUMEVAW_APP_ID));
-#endif
+  QGuiApplication::setDesktopFileName(QString::fromLatin1(build_facts::kAppId));
   InstallAccessibility();
   FollowScreenReaderStart();
 }
