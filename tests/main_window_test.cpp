@@ -14,6 +14,7 @@
 #include <QTextBlock>
 #include <algorithm>
 
+#include "platform/error_box.h"
 #include "platform/widgets/cp1252_on_screen.h"
 #include "platform/widgets/widget_fonts.h"
 #include "services/errors.h"

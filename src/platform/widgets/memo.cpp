@@ -43,8 +43,7 @@ TMemo::TMemo(QWidget* parent) : QTextEdit(parent) {
   // until then, and the font is resolved once, at the size shown.
   document()->setPageSize(QSizeF(0, 0));
   // The toolkit scrolls a text view to the pixel; this one scrolls by whole
-  // lines, and a new text is shown from its start.
-  connect(this, &QTextEdit::textChanged, this, [this] { KeepCaretLineInView(true); });
+  // lines, and a new text is shown from its start (setLines, SetLine).
   connect(verticalScrollBar(), &QScrollBar::valueChanged, this,
           [this] { KeepCaretLineInView(false); });
   connect(verticalScrollBar(), &QScrollBar::rangeChanged, this,
@@ -61,6 +60,7 @@ void TMemo::setLines(const QStringList& lines) {
   QString text;
   for (const QString& line : lines) text += line + u'\n';
   setPlainText(text);
+  KeepCaretLineInView(true);
 }
 
 void TMemo::changeEvent(QEvent* event) {
@@ -216,6 +216,7 @@ void TMemo::SetLine(int line, std::string_view text) {
   cursor.setPosition(start);
   cursor.setPosition(start + length, QTextCursor::KeepAnchor);
   cursor.insertText(Cp1252OnScreen(text));
+  KeepCaretLineInView(true);
 }
 
 QString TMemo::LineText(int line) {

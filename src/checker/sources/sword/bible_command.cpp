@@ -6,15 +6,12 @@
 #include <set>
 #include <tuple>
 
+#include "build_facts.h"
 #include "checker/command.h"
 #include "checker/cp1252_text.h"
 #include "checker/sources/sword/bible_module.h"
 #include "checker/sources/sword/to_verse_file.h"
 #include "checker/wording.h"
-
-#ifndef LUMEVAW_VERSION
-#define LUMEVAW_VERSION "?"
-#endif
 
 namespace checker::bible {
 
@@ -224,7 +221,7 @@ int RunBibleCommand(const std::string& name, const std::vector<std::string>& arg
     return 0;
   }
   if (parsed.version) {
-    out << name << " (Lumeva For Windows) " << LUMEVAW_VERSION << ", Bíblias do SWORD\n";
+    out << name << " (Lumeva For Windows) " << build_facts::kVersion << ", Bíblias do SWORD\n";
     return 0;
   }
   if (!parsed.error.empty()) {
