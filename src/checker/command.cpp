@@ -85,10 +85,14 @@ Códigos de saída:
      foram acrescentadas)
   1  há problemas no arquivo (com --fix: nada foi escrito, pois a CÓPIA já
      existe ou o arquivo tem algo que o --fix não corrige; com --import:
-     alguma entrada ficou de fora, ou ARQUIVO precisa antes do --fix)
+     alguma entrada ficou de fora, ou ARQUIVO precisa antes do --fix; com
+     --import-bible: algum versículo ficou de fora; com --bibles: nenhuma
+     Bíblia instalada)
   2  o arquivo não pôde ser lido (com --fix: ou a CÓPIA não pôde ser
      escrita; com --import: ou FONTE não pôde ser lida, ou ARQUIVO não pôde
-     ser escrito), ou os argumentos estão errados
+     ser escrito; com --import-bible: ou o MÓDULO não pôde ser lido, ou as
+     REFERÊNCIAS não são válidas; com --bibles e --import-bible: ou falta o
+     lumevaw-biblias), ou os argumentos estão errados
 )";
 
 struct Arguments {

@@ -40,8 +40,9 @@ Versículos das Bíblias instaladas para a biblioteca SWORD (em /usr/share/sword
                   tem pelo mais próximo em vez de deixar o versículo de fora
 
 Códigos de saída: 0 tudo certo; 1 algum versículo ficou de fora (ou o ARQUIVO
-precisa antes do --fix); 2 o MÓDULO não pôde ser lido, as REFERÊNCIAS não são
-válidas, o ARQUIVO não pôde ser escrito, ou os argumentos estão errados.
+precisa antes do --fix), ou nenhuma Bíblia está instalada; 2 o MÓDULO não pôde
+ser lido, as REFERÊNCIAS não são válidas, o ARQUIVO não pôde ser escrito, ou os
+argumentos estão errados.
 )";
 
 struct Arguments {
