@@ -94,7 +94,7 @@ TEST(BibleVerseText, KeepsTheWordsAroundANoteApart) {
        "Yahweh"},
       {"no markup at all", "no markup at all"},
   };
-  for (auto [raw, expected] : cases) EXPECT_EQ(KeepWordsApart(raw), expected) << raw;
+  for (auto [raw, expected] : cases) EXPECT_EQ(VerseForRender(raw), expected) << raw;
 }
 
 TEST(BibleVerseText, CollapsesBlanks) {

@@ -189,12 +189,12 @@ int Import(const std::string& name, const Arguments& parsed, services::ProgramMo
   for (const ImportNote& note : notes) {
     out << asked.references[note.line - 1] << ": " << note.message << "\n";
   }
-  const std::uint64_t asked_for = asked.references.size();
+  const std::uint64_t askedFor = asked.references.size();
   out << "Arquivo: " << ShowPath(outcome.verseFile) << (outcome.newFile ? " (novo)" : "") << "\n"
       << "Adicionados: " << Plural(outcome.added, "versículo", "versículos") << " de "
-      << Number(asked_for);
-  if (outcome.added < asked_for) {
-    out << "; de fora: " << Number(asked_for - outcome.added) << " ("
+      << Number(askedFor);
+  if (outcome.added < askedFor) {
+    out << "; de fora: " << Number(askedFor - outcome.added) << " ("
         << LeftOutSummary(asked.missing.size(), outcome.leftOut) << ")";
   }
   out << ".\n";
@@ -209,7 +209,7 @@ int Import(const std::string& name, const Arguments& parsed, services::ProgramMo
   } else {
     out << "Nada foi escrito: o arquivo de versículos ficou como estava.\n";
   }
-  return outcome.added < asked_for ? 1 : outcome.exitCode;
+  return outcome.added < askedFor ? 1 : outcome.exitCode;
 }
 
 }  // namespace

@@ -312,7 +312,7 @@ std::optional<std::string> BibleModule::Text(const VerseAt& verse) {
   module.setKey(key);
   if (!module.hasEntry(&key)) return std::nullopt;
   const std::string raw = module.getRawEntry();
-  std::string text = CollapseBlanks(module.renderText(KeepWordsApart(raw).c_str()).c_str());
+  std::string text = CollapseBlanks(module.renderText(VerseForRender(raw).c_str()).c_str());
   if (text.empty()) return std::nullopt;
   return text;
 }

@@ -83,7 +83,7 @@ std::string WithoutPreverse(std::string_view raw) {
 
 }  // namespace
 
-std::string KeepWordsApart(std::string_view whole) {
+std::string VerseForRender(std::string_view whole) {
   const std::string body = WithoutPreverse(whole);
   const std::string_view raw = body;
   std::string kept;

@@ -20,7 +20,7 @@
 
 namespace checker::bible {
 
-std::string KeepWordsApart(std::string_view raw);
+std::string VerseForRender(std::string_view raw);
 std::string CollapseBlanks(std::string_view text);
 
 }  // namespace checker::bible
