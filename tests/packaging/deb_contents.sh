@@ -191,6 +191,7 @@ listing=$(dpkg-deb -c "$bibles" | awk '$1 !~ /^d/ {print $1, $2, $6}' | sort)
 [ "$listing" = "$(printf '%s\n' \
   "-rw-r--r-- root/root ./usr/share/doc/lumevaw-biblias/changelog.Debian.gz" \
   "-rw-r--r-- root/root ./usr/share/doc/lumevaw-biblias/copyright" \
+  "-rw-r--r-- root/root ./usr/share/lintian/overrides/lumevaw-biblias" \
   "-rw-r--r-- root/root ./usr/share/man/man1/lumevaw-biblias.1.gz" \
   "-rw-r--r-- root/root ./usr/share/man/pt_BR/man1/lumevaw-biblias.1.gz" \
   "-rwxr-xr-x root/root ./usr/lib/lumevaw/lumevaw-biblias" | sort)" ] ||
