@@ -35,7 +35,7 @@ class WindowCentring final : public QObject,
   // already.
   bool CentreOnScreen();
   // The size of the window's frame, once the window manager has told one
-  // that fits the screen.
+  // that fits the screen with the window in it.
   std::optional<QMargins> KnownFrame() const;
   QRect Screen() const;
   // Centres the window once more when its frame has become known since its
