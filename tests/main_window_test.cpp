@@ -703,7 +703,9 @@ TEST_F(ProgramTest, TheVerseCanBeCopiedAndReachesScreenReaders) {
   QTest::mouseClick(Form1->Memo1->viewport(), Qt::LeftButton);
   Type(Form1, Qt::Key_A, Qt::ControlModifier);
   Type(Form1, Qt::Key_C, Qt::ControlModifier);
-  EXPECT_EQ(QApplication::clipboard()->text(), ViewWithVerse(Verse(1, "Deus \xE9 amor.")));
+  // As a person would paste it: not the blanks after the reference, nor the
+  // view's empty lines.
+  EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("Deus é amor. Ref 1"));
   EXPECT_EQ(Form1->Memo1->toPlainText(), ViewWithVerse(Verse(1, "Deus \xE9 amor."))) << "unchanged";
 
   QAccessibleInterface* view = QAccessible::queryAccessibleInterface(Form1->Memo1);
