@@ -15,6 +15,8 @@ line on its standard input:
     slow        from now on, holds every call it gets without an answer
     prompt      from now on, answers every call at once: the status is
                 off, the bus's address is empty (no bus to connect to)
+    reown       gives the name up and takes it again, as a bus that starts
+                anew
 
 It writes to LOG, one line each: "ready" once it owns the name, "done CMD"
 once what CMD sent has left it, "call MEMBER" for each call it answers and
@@ -106,6 +108,9 @@ def command(line):
         state["slow"] = True
     elif words[0] == "prompt":
         state["slow"] = False
+    elif words[0] == "reown":
+        name("ReleaseName")
+        name("RequestName")
     bus.flush_sync(None)
     log.write(f"done {line.strip()}\n")
     return False
@@ -117,11 +122,17 @@ def read_commands():
     GLib.idle_add(loop.quit)
 
 
+def name(method):
+    """RequestName or ReleaseName of org.a11y.Bus; the bus's answer."""
+    arguments = ("org.a11y.Bus", 4) if method == "RequestName" else ("org.a11y.Bus",)
+    signature = "(su)" if method == "RequestName" else "(s)"
+    return bus.call_sync("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+                         method, GLib.Variant(signature, arguments), GLib.VariantType("(u)"),
+                         Gio.DBusCallFlags.NONE, -1, None).unpack()[0]
+
+
 bus.add_filter(incoming)
-owned = bus.call_sync("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
-                      "RequestName", GLib.Variant("(su)", ("org.a11y.Bus", 4)),
-                      GLib.VariantType("(u)"), Gio.DBusCallFlags.NONE, -1, None)
-if owned.unpack()[0] != 1:
+if name("RequestName") != 1:
     sys.exit("org.a11y.Bus has an owner already")
 log.write("ready\n")
 threading.Thread(target=read_commands, daemon=True).start()

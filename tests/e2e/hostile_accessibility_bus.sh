@@ -80,23 +80,28 @@ e2e_expect_running 0.2 "signals of the wrong shapes"
 pass "signals of the wrong shapes (sa{sb}as, sa{ss}as, sa{si}as, sa{iv}as, sa{sv}ai, ...): the program runs on"
 
 # ---- An owner that answers nothing ----
-# ACTION ends the program while its call to the owner waits for an answer.
+# After TRIGGER ("on", or "reown": the name given up and taken again, after
+# which the status is asked anew), ACTION ends the program while its call to
+# the owner waits for an answer.
 while_owner_holds_calls() {
-  local action=$1 held
+  local trigger=$1 action=$2 held
   held=$(owner_lines '^held ')
   owner_do slow
-  owner_do on
-  owner_wait '^held ' $((held + 1)) "the program's call to the owner"
+  owner_do "$trigger"
+  owner_wait '^held ' $((held + 1)) "the program's call to the owner after $trigger"
   if [ "$action" = SIGTERM ]; then
     kill -TERM "$E2E_PID"
   else
     e2e_key "$window" "$action"
   fi
-  e2e_expect_exit 0 "$action while the owner holds the program's call"
+  e2e_expect_exit 0 "$action while the owner holds the program's call after $trigger"
   owner_do prompt
-  pass "$action while the owner holds the program's call: the program ends at once with exit code 0"
+  pass "$action while the owner holds the program's call after $trigger: the program ends with exit code 0"
 }
-while_owner_holds_calls SIGTERM
-e2e_start_program
-window=$(e2e_wait_window "$E2E_TITLE")
-while_owner_holds_calls s
+while_owner_holds_calls on SIGTERM
+for case in 'on s' 'reown SIGTERM' 'reown s'; do
+  e2e_start_program
+  window=$(e2e_wait_window "$E2E_TITLE")
+  read -r trigger action <<<"$case"
+  while_owner_holds_calls "$trigger" "$action"
+done

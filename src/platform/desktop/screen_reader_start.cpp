@@ -33,6 +33,7 @@
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
+#include <QDBusServiceWatcher>
 #include <QStringList>
 #include <QVariantMap>
 #include <QWidget>
@@ -124,6 +125,26 @@ bool SaysOn(const QVariantMap& changed) {
   return false;
 }
 
+// The toolkit's connection reads the status again whenever the bus's name
+// gets an owner, waiting up to 25 s for each of two answers, with the
+// window frozen. That watch is taken over here, and the status asked
+// without waiting. Should the toolkit's inner parts be laid out otherwise
+// (no such connection, watcher or connection between them), nothing is
+// changed: the toolkit keeps its own watch.
+void TakeOverOwnerWatch(AccessibilityStatusWatch* watch) {
+  QSpiAccessibleBridge* bridge = Bridge();
+  QObject* connection = bridge ? SenderTo(bridge, "DBusConnection") : nullptr;
+  auto* owners = connection ? connection->findChild<QDBusServiceWatcher*>(
+                                  QString(), Qt::FindDirectChildrenOnly)
+                            : nullptr;
+  if (!owners || !QObject::disconnect(owners, SIGNAL(serviceRegistered(QString)), connection,
+                                      SLOT(serviceRegistered()))) {
+    return;
+  }
+  QObject::connect(owners, &QDBusServiceWatcher::serviceRegistered, watch,
+                   &AccessibilityStatusWatch::BusRegistered);
+}
+
 }  // namespace
 
 void AccessibilityStatusWatch::StatusChanged(const QDBusMessage& signal) {
@@ -134,6 +155,24 @@ void AccessibilityStatusWatch::StatusChanged(const QDBusMessage& signal) {
   const QList<QVariant> arguments = signal.arguments();
   if (arguments.at(0).toString() != QLatin1String(kStatusInterface)) return;
   if (SaysOn(qdbus_cast<QVariantMap>(arguments.at(1)))) TurnBridgeOn();
+}
+
+void AccessibilityStatusWatch::BusRegistered() {
+  if (turningOn_) return;
+  turningOn_ = true;
+  QDBusMessage ask = QDBusMessage::createMethodCall(
+      QStringLiteral("org.a11y.Bus"), QStringLiteral("/org/a11y/bus"),
+      QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("GetAll"));
+  ask << QString::fromLatin1(kStatusInterface);
+  auto* reply = new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(ask), this);
+  connect(reply, &QDBusPendingCallWatcher::finished, this, &AccessibilityStatusWatch::StatusTold);
+}
+
+void AccessibilityStatusWatch::StatusTold(QDBusPendingCallWatcher* reply) {
+  reply->deleteLater();
+  turningOn_ = false;
+  const QDBusPendingReply<QVariantMap> status = *reply;  // an error for any other shape
+  if (!status.isError() && SaysOn(status.value())) TurnBridgeOn();
 }
 
 // Turns the bridge on, as at a start under a running reader. A signal that
@@ -219,7 +258,9 @@ void FollowScreenReaderStart() {
                        QStringLiteral("PropertiesChanged"), watch,
                        SLOT(StatusChanged(QDBusMessage)))) {
     watch->deleteLater();  // not followed: a reader started later does not hear the program
+    return;
   }
+  TakeOverOwnerWatch(watch);
 }
 
 }  // namespace platform
