@@ -9,6 +9,10 @@
 source "$(dirname "$0")/lib.sh" "$@"
 e2e_start_xvfb
 
+# A sanitizer build keeps freed memory aside for a while to catch its use;
+# the memory it then holds would say nothing of the program's own.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}quarantine_size_mb=0:thread_local_quarantine_size_kb=0"
+
 owner_log="$E2E_DIR/owner.log"
 mkfifo "$E2E_DIR/owner.in"
 "${E2E_ORPHAN_GUARD[@]}" /usr/bin/python3 "$E2E_HERE/accessibility_bus_owner.py" "$owner_log" \
