@@ -35,11 +35,12 @@ bool FirstLinesHoldText(platform::TMemo* memo) {
 void TForm1::ShowVerseLine() {
   EmptyFirstLines(Memo1);
   EmptyFirstLines(Memo1);
-  // An empty write into a wrapped line removes only that stretch, so two
-  // passes leave stretches of a previous verse of eight or more displayed
-  // lines, which the new verse would show glued to its end. Further passes
-  // remove them; each removes at least one character, and for a verse of up
-  // to seven lines none is needed.
+  // An empty write into a wrapped line removes only that stretch. Of a
+  // previous verse of four to seven displayed lines the two passes leave one
+  // stretch, which the new verse replaces; of eight or more they leave more,
+  // and the new verse would show them glued to its end. Further passes remove
+  // what is left (each at least one character): the view then ends as for a
+  // shorter previous verse.
   for (int most = Memo1->document()->characterCount(); most > 0 && FirstLinesHoldText(Memo1);
        --most) {
     EmptyFirstLines(Memo1);
