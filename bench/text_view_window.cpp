@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
-// The reference for the start-up benchmark: a bare Qt Widgets window of the
-// main window's shape and controls (a text view in a panel, three buttons
-// with the same captions), in the same style, that reads no file and runs no
-// handler. It shows a fixed verse of a typical length.
+// A reference for the start-up benchmark, heavier than the bare window: a Qt
+// Widgets window of the main window's shape and controls (a rich text view
+// in a panel, in a bold serif font, and three buttons with the same
+// captions), in the Fusion style, that reads no file and runs no handler.
+// It shows a fixed verse of a typical length.
 #include <QApplication>
 #include <QFrame>
 #include <QPushButton>
