@@ -224,7 +224,8 @@ std::string SourceOf(const std::string& word, int entries) {
 // is another one.
 std::vector<std::string> FileSystems() {
   std::vector<std::string> folders = {std::filesystem::temp_directory_path().string()};
-  struct stat temporary {}, shm {};
+  struct stat temporary {
+  }, shm{};
   if (::stat("/dev/shm", &shm) == 0 && ::access("/dev/shm", W_OK) == 0 &&
       ::stat(folders[0].c_str(), &temporary) == 0 && shm.st_dev != temporary.st_dev) {
     folders.emplace_back("/dev/shm");
@@ -304,7 +305,7 @@ TEST(ImportsAtOnce, BothEndUpInTheVerseFile) {
     }
     const std::string now = ReadBytes(file);
     EXPECT_TRUE(now.starts_with("40000\r\n")) << "run " << run << ": " << now.substr(0, 8);
-    for (const std::string word : {"alfa ", "beta "}) {
+    for (const char* word : {"alfa ", "beta "}) {
       std::size_t verses = 0;
       for (std::size_t at = now.find(word); at != std::string::npos; at = now.find(word, at + 1)) {
         ++verses;
@@ -322,6 +323,7 @@ int RunAsNobody(const std::vector<std::string>& args, const std::string& errFile
                                     LUMEVAW_CHECK_BINARY};
   words.insert(words.end(), args.begin(), args.end());
   std::vector<char*> argv;
+  argv.reserve(words.size() + 1);
   for (std::string& word : words) argv.push_back(word.data());
   argv.push_back(nullptr);
   posix_spawn_file_actions_t actions;
@@ -359,7 +361,8 @@ TEST(ImportAsAnotherUser, RefusesAFileTheyMayNotReplaceWithTheAdvice) {
        "sem permissão para alterar o arquivo"},
       {"roots-file-in-a-folder-open-to-all", 0644, 0, 0777, 0, 2,
        "sem permissão para alterar o arquivo"},
-      {"own-file-in-roots-folder", 0644, kNobody, 0755, 0, 2, "sem permissão para escrever na pasta"},
+      {"own-file-in-roots-folder", 0644, kNobody, 0755, 0, 2,
+       "sem permissão para escrever na pasta"},
       {"own-file-in-own-folder", 0644, kNobody, 0755, kNobody, 0, nullptr},
   };
   fixtures::ScratchDir dir;

@@ -172,12 +172,9 @@ TEST(HeldFile, RefusesWhatItCannotHoldOrRead) {
     std::string says;
   };
   const Case cases[] = {
-      {"DEZ.TXT", 0, ""},
-      {"ONZE.TXT", 1, "passa de 10 bytes"},
-      {"PASTA", 2, "é uma pasta"},
-      {"FIFO", 2, "FIFO"},
-      {"LINK", 2, "o link leva a"},
-      {"NENHUMA/LUMEVAW.TXT", 2, "a pasta não existe"},
+      {"DEZ.TXT", 0, ""},           {"ONZE.TXT", 1, "passa de 10 bytes"},
+      {"PASTA", 2, "é uma pasta"},  {"FIFO", 2, "FIFO"},
+      {"LINK", 2, "o link leva a"}, {"NENHUMA/LUMEVAW.TXT", 2, "a pasta não existe"},
   };
   for (const Case& c : cases) {
     auto opened = HeldFile::Open(dir.File(c.name), 10);
@@ -203,6 +200,7 @@ TEST(HeldFile, FixForceWaitsForTheCopyHeldByAnother) {
   std::string binary = LUMEVAW_CHECK_BINARY;
   std::vector<std::string> args = {binary, "--fix", "--force", in, out};
   std::vector<char*> argv;
+  argv.reserve(args.size() + 1);
   for (std::string& arg : args) argv.push_back(arg.data());
   argv.push_back(nullptr);
   posix_spawn_file_actions_t actions;

@@ -33,7 +33,7 @@ Refusal Refuse(int exitCode, const std::string& path, const std::string& reason)
 
 // "64 MiB", or the bytes when the limit is no whole number of MiB.
 std::string SizeText(std::size_t bytes) {
-  constexpr std::size_t kMiB = 1024 * 1024;
+  constexpr std::size_t kMiB = std::size_t{1024} * 1024;
   if (bytes >= kMiB && bytes % kMiB == 0) return std::to_string(bytes / kMiB) + " MiB";
   return std::to_string(bytes) + " bytes";
 }
@@ -77,6 +77,13 @@ std::string Advice(const std::string& path) {
   return advice;
 }
 
+std::string NotRegular(mode_t mode) {
+  if (S_ISDIR(mode)) return "é uma pasta, não um arquivo";
+  std::string why = "é ";
+  why += KindOf(mode);
+  return why + ", não um arquivo comum";
+}
+
 // Reads the held file whole, from its start; 0 or an errno, EFBIG past limit.
 int ReadAll(int fd, std::size_t limit, std::string* bytes) {
   char chunk[65536];
@@ -105,20 +112,18 @@ std::variant<HeldFile, Refusal> HeldFile::Open(const std::string& path, std::siz
     std::error_code error;
     const std::filesystem::path real = std::filesystem::canonical(path, error);
     if (error) {
-      return Refuse(2, path,
-                    error.value() == ENOENT ? DescribeOpenFailure(path, 2)
-                                            : DescribeErrno(error.value()));
+      return Refuse(
+          2, path,
+          error.value() == ENOENT ? DescribeOpenFailure(path, 2) : DescribeErrno(error.value()));
     }
     state->path = real.string();
     if (::stat(state->path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
-      return Refuse(2, state->path,
-                    S_ISDIR(info.st_mode) ? "é uma pasta, não um arquivo"
-                                          : "é " + KindOf(info.st_mode) + ", não um arquivo comum");
+      return Refuse(2, state->path, NotRegular(info.st_mode));
     }
   }
   if (const NotReplaceable no = MayNotReplace(state->path, exists); !no.reason.empty()) {
     Refusal refusal = Refuse(2, state->path, no.reason);
-    if (no.advise) refusal.error += "\n" + Advice(state->path);
+    if (no.advise) refusal.error.append("\n").append(Advice(state->path));
     return refusal;
   }
 

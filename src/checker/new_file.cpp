@@ -148,16 +148,16 @@ int Fill(const Copy& copy, std::string_view bytes, const struct stat* old) {
 
 // Gives the unnamed copy the name `name`; EEXIST when something has it.
 int Link(const Copy& copy, const std::string& name) {
-  return ::linkat(AT_FDCWD, ProcPath(copy.fd).c_str(), AT_FDCWD, name.c_str(),
-                  AT_SYMLINK_FOLLOW) == 0
-             ? 0
-             : errno;
+  const std::string unnamed = ProcPath(copy.fd);
+  if (::linkat(AT_FDCWD, unnamed.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) return 0;
+  return errno;
 }
 
 // Gives the unnamed copy a temporary name of its own beside path, for the
 // trade: the name lives only for the trade, with the signals held back.
 int LinkUnderTemporaryName(Copy* copy, const std::string& path) {
-  static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  static constexpr char kLetters[] =
+      "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
   std::random_device seed;
   std::mt19937 random(seed());
   std::uniform_int_distribution<std::size_t> letter(0, sizeof kLetters - 2);
@@ -276,7 +276,8 @@ std::string InTheWay(const std::string& path) {
 }  // namespace
 
 HeldPath::HeldPath(HeldPath&& other) noexcept
-    : file(std::exchange(other.file, -1)), folder(std::exchange(other.folder, -1)),
+    : file(std::exchange(other.file, -1)),
+      folder(std::exchange(other.folder, -1)),
       info(other.info) {}
 
 HeldPath& HeldPath::operator=(HeldPath&& other) noexcept {
@@ -361,9 +362,9 @@ WriteResult ReplaceHeld(const std::string& path, std::string_view bytes, HeldPat
     Close(copy.fd);
     if (changed) {
       return {WriteResult::Outcome::kFailed,
-              kChanged + (stranded.empty() ? std::string()
-                                           : "; o arquivo que ele pôs lá está em " +
-                                                 ShowPath(stranded))};
+              kChanged + (stranded.empty()
+                              ? std::string()
+                              : "; o arquivo que ele pôs lá está em " + ShowPath(stranded))};
     }
     if (error == EEXIST && old == nullptr) {
       return {WriteResult::Outcome::kExists, DescribeErrno(error)};
@@ -384,7 +385,8 @@ WriteResult WriteNewFile(const std::string& path, std::string_view bytes, bool r
   if (replace) {
     if (const int error = HoldPath(path, &held); error != 0) {
       std::string kind = InTheWay(path);
-      if (kind.empty()) kind = "não foi possível abrir o arquivo a trocar: " + DescribeHoldFailure(error);
+      if (kind.empty())
+        kind = "não foi possível abrir o arquivo a trocar: " + DescribeHoldFailure(error);
       return {WriteResult::Outcome::kFailed, kind};
     }
   }
