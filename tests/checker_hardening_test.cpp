@@ -90,7 +90,10 @@ std::vector<std::string> TemporariesIn(const std::string& folder) {
   return names;
 }
 
-pid_t StartChecker(const std::vector<std::string>& args) {
+// Starts lumevaw-check with these arguments, and these words added to its
+// environment (NAME=value).
+pid_t StartChecker(const std::vector<std::string>& args,
+                   const std::vector<std::string>& environment = {}) {
   std::vector<char*> argv;
   std::string binary = LUMEVAW_CHECK_BINARY;
   argv.push_back(binary.data());
@@ -113,7 +116,13 @@ pid_t StartChecker(const std::vector<std::string>& args) {
   posix_spawnattr_setsigmask(&attributes, &none);
   posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
   pid_t pid = -1;
-  if (::posix_spawn(&pid, binary.c_str(), &actions, &attributes, argv.data(), environ) != 0) {
+  std::vector<std::string> words = environment;
+  for (char** word = environ; *word != nullptr; ++word) words.emplace_back(*word);
+  std::vector<char*> envp;
+  envp.reserve(words.size() + 1);
+  for (std::string& word : words) envp.push_back(word.data());
+  envp.push_back(nullptr);
+  if (::posix_spawn(&pid, binary.c_str(), &actions, &attributes, argv.data(), envp.data()) != 0) {
     pid = -1;
   }
   posix_spawnattr_destroy(&attributes);
@@ -286,16 +295,27 @@ INSTANTIATE_TEST_SUITE_P(FileSystems, KilledImport, testing::ValuesIn(FileSystem
                          });
 
 // Two imports of 20,000 entries each, started at once on one verse file:
-// both succeed, and the file ends with the verses of both.
-TEST(ImportsAtOnce, BothEndUpInTheVerseFile) {
+// both succeed, and the file ends with the verses of both; also where the
+// file system has no unnamed files and cannot trade names, so that the copy
+// is written under a temporary name and renamed.
+class ImportsAtOnce : public testing::TestWithParam<bool> {};
+
+TEST_P(ImportsAtOnce, BothEndUpInTheVerseFile) {
+  std::vector<std::string> environment;
+  if (GetParam()) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizers' runtime must be the first library loaded";
+#endif
+    environment.emplace_back("LD_PRELOAD=" LUMEVAW_NO_UNNAMED_FILES);
+  }
   fixtures::ScratchDir dir;
   const std::string first = dir.Write("alfa.txt", SourceOf("alfa", 20000));
   const std::string second = dir.Write("beta.txt", SourceOf("beta", 20000));
   const std::string file = dir.File("LUMEVAW.TXT");
   for (int run = 0; run < 5; ++run) {
     dir.Write("LUMEVAW.TXT", "0\r\n");
-    const pid_t a = StartChecker({"--import", first, file});
-    const pid_t b = StartChecker({"--import", second, file});
+    const pid_t a = StartChecker({"--import", first, file}, environment);
+    const pid_t b = StartChecker({"--import", second, file}, environment);
     ASSERT_GT(a, 0);
     ASSERT_GT(b, 0);
     const auto deadline = Clock::now() + std::chrono::seconds(60);
@@ -315,6 +335,10 @@ TEST(ImportsAtOnce, BothEndUpInTheVerseFile) {
     EXPECT_EQ(TemporariesIn(dir.File("")), std::vector<std::string>{});
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(FileSystems, ImportsAtOnce, testing::Bool(), [](const auto& info) {
+  return info.param ? "WithoutUnnamedFiles" : "AsTheyAre";
+});
 
 // Runs the checker as the user nobody (uid 65534), from a test run as root:
 // its exit code, what it wrote to stderr in errFile.

@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <optional>
 
 #include "checker/cp1252_text.h"
 #include "checker/edit_advice.h"
@@ -84,6 +85,14 @@ std::string NotRegular(mode_t mode) {
   return why + ", não um arquivo comum";
 }
 
+std::optional<Refusal> Unreplaceable(const std::string& path, bool exists) {
+  const NotReplaceable no = MayNotReplace(path, exists);
+  if (no.reason.empty()) return std::nullopt;
+  Refusal refusal = Refuse(2, path, no.reason);
+  if (no.advise) refusal.error.append("\n").append(Advice(path));
+  return refusal;
+}
+
 // Reads the held file whole, from its start; 0 or an errno, EFBIG past limit.
 int ReadAll(int fd, std::size_t limit, std::string* bytes) {
   char chunk[65536];
@@ -99,49 +108,58 @@ int ReadAll(int fd, std::size_t limit, std::string* bytes) {
   }
 }
 
+// Where the file at path really is: a link is followed, for what changes is
+// the file it leads to, never the link. A path that names no file stays as
+// it is given; one that names no regular file is refused.
+std::variant<std::string, Refusal> Locate(const std::string& path, bool* exists) {
+  struct stat info {};
+  *exists = ::lstat(path.c_str(), &info) == 0;
+  if (!*exists) {
+    if (errno != ENOENT) return Refuse(2, path, DescribeErrno(errno));
+    return path;
+  }
+  std::error_code error;
+  const std::string real = std::filesystem::canonical(path, error).string();
+  if (error) {
+    return Refuse(
+        2, path,
+        error.value() == ENOENT ? DescribeOpenFailure(path, 2) : DescribeErrno(error.value()));
+  }
+  if (::stat(real.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
+    return Refuse(2, real, NotRegular(info.st_mode));
+  }
+  return real;
+}
+
 }  // namespace
 
 std::variant<HeldFile, Refusal> HeldFile::Open(const std::string& path, std::size_t limit) {
-  // A link is followed: what changes is the file it leads to, never the link.
   auto state = std::make_unique<State>();
-  state->path = path;
-  struct stat info {};
-  const bool exists = ::lstat(path.c_str(), &info) == 0;
-  if (!exists && errno != ENOENT) return Refuse(2, path, DescribeErrno(errno));
-  if (exists) {
-    std::error_code error;
-    const std::filesystem::path real = std::filesystem::canonical(path, error);
-    if (error) {
-      return Refuse(
-          2, path,
-          error.value() == ENOENT ? DescribeOpenFailure(path, 2) : DescribeErrno(error.value()));
-    }
-    state->path = real.string();
-    if (::stat(state->path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
-      return Refuse(2, state->path, NotRegular(info.st_mode));
-    }
-  }
-  if (const NotReplaceable no = MayNotReplace(state->path, exists); !no.reason.empty()) {
-    Refusal refusal = Refuse(2, state->path, no.reason);
-    if (no.advise) refusal.error.append("\n").append(Advice(state->path));
-    return refusal;
-  }
-
+  bool exists = false;
+  auto located = Locate(path, &exists);
+  if (auto* refusal = std::get_if<Refusal>(&located)) return *refusal;
+  state->path = std::get<std::string>(located);
+  // Looked at before the wait, so that a refusal does not wait for another
+  // command, and again after it when a file was made or removed meanwhile.
+  if (std::optional<Refusal> refusal = Unreplaceable(state->path, exists)) return *refusal;
   if (const int error = HoldPath(state->path, &state->held); error != 0) {
     return Refuse(2, state->path, DescribeHoldFailure(error));
   }
   state->existed = state->held.file >= 0;
+  if (state->existed != exists) {
+    if (std::optional<Refusal> refusal = Unreplaceable(state->path, state->existed)) {
+      return *refusal;
+    }
+  }
   if (!state->existed) return HeldFile(std::move(state));
+  const std::string tooLarge =
+      "o arquivo passa de " + SizeText(limit) + ": não parece um arquivo de versos";
   if (static_cast<std::uintmax_t>(state->held.info.st_size) > limit) {
-    return Refuse(1, state->path,
-                  "o arquivo passa de " + SizeText(limit) + ": não parece um arquivo de versos");
+    return Refuse(1, state->path, tooLarge);
   }
   if (const int error = ReadAll(state->held.file, limit, &state->bytes); error != 0) {
-    if (error == EFBIG) {
-      return Refuse(1, state->path,
-                    "o arquivo passa de " + SizeText(limit) + ": não parece um arquivo de versos");
-    }
-    return Refuse(2, state->path, "a leitura falhou: " + DescribeErrno(error));
+    return error == EFBIG ? Refuse(1, state->path, tooLarge)
+                          : Refuse(2, state->path, "a leitura falhou: " + DescribeErrno(error));
   }
   return HeldFile(std::move(state));
 }
