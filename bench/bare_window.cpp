@@ -1,35 +1,25 @@
 // SPDX-License-Identifier: MIT
-// The reference for the start-up benchmark: a bare Qt Widgets window of the
-// main window's shape and controls (a text view in a panel, three buttons
-// with the same captions), in the same style, that reads no file and runs no
-// handler. It shows a fixed verse of a typical length.
+// The floor of the start-up benchmark: the barest Qt Widgets window of the
+// main window's shape, a label and three buttons with the same captions, in
+// the toolkit's own style and font, that reads no file and runs no handler.
+// It shows a fixed verse of a typical length.
 #include <QApplication>
-#include <QFrame>
+#include <QLabel>
 #include <QPushButton>
-#include <QStyleFactory>
-#include <QTextEdit>
 #include <QWidget>
 
 int main(int argc, char** argv) {
   QApplication application(argc, argv);
-  QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
 
   QWidget window;
   window.setWindowTitle(QStringLiteral("Lumeva For Windows"));
   window.setFixedSize(425, 199);
 
-  auto* panel = new QFrame(&window);
-  panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
-  panel->setGeometry(8, 8, 409, 145);
-
-  auto* text = new QTextEdit(panel);
-  text->setGeometry(8, 8, 393, 129);
-  text->setReadOnly(true);
-  QFont serif(QStringLiteral("Times New Roman"));
-  serif.setBold(true);
-  serif.setPixelSize(15);
-  text->setFont(serif);
-  text->setPlainText(QString::fromUtf8(
+  auto* verse = new QLabel(&window);
+  verse->setGeometry(16, 16, 393, 129);
+  verse->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  verse->setWordWrap(true);
+  verse->setText(QString::fromUtf8(
       "Agora, pois, permanecem a fé, a esperança e o amor, estes três; mas o maior "
       "destes é o amor. 1 Coríntios 13:13"));
 

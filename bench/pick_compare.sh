@@ -27,21 +27,20 @@ trap 'rm -rf "$work"' EXIT
 command -v valgrind >/dev/null || { echo "valgrind is needed" >&2; exit 2; }
 
 # Instructions per line of one benchmark of one binary: callgrind counts
-# only inside the benchmark's function, whose iterations the benchmark's own
-# output gives.
+# only inside the benchmark's function, run a fixed number of times (left to
+# itself, Google Benchmark would run it more often than it reports while it
+# finds how many runs fill its time).
 per_line() {
-  local bench=$1 function=$2 name=$3 out=$work/callgrind.out
+  local bench=$1 function=$2 out=$work/callgrind.out iterations=2
   valgrind --tool=callgrind --callgrind-out-file="$out" --toggle-collect="*$function*" \
-    "$bench" --rounds=1 --min-time=0.01 >"$work/log" 2>"$work/err" || {
+    "$bench" --pairs=1 --iterations=$iterations >"$work/log" 2>"$work/err" || {
     cat "$work/log" "$work/err" >&2
     exit 1
   }
-  local instructions iterations
+  local instructions
   instructions=$(callgrind_annotate "$out" | awk '/PROGRAM TOTALS/ { gsub(",", "", $1); print $1 }')
-  iterations=$(awk -v n="$name" 'index($1, n) == 1 { print $(NF - 1) }' "$work/log" |
-    grep -E '^[0-9]+$' | head -1)
-  { [ -n "$instructions" ] && [ -n "$iterations" ]; } || {
-    echo "no count from $bench for $name" >&2
+  [ -n "$instructions" ] || {
+    echo "no count from $bench for $function" >&2
     exit 1
   }
   awk -v i="$instructions" -v n="$iterations" -v l="$lines" 'BEGIN { printf "%.1f", i / n / l }'
@@ -51,8 +50,8 @@ echo "== instructions per line read (callgrind) =="
 printf '%-8s %10s %10s %8s\n' build pick scan ratio
 for build in before after; do
   bench=${!build}
-  pick=$(per_line "$bench" BM_PickToTheLastLine pick_to_the_last_line)
-  scan=$(per_line "$bench" BM_ScanReference scan_reference)
+  pick=$(per_line "$bench" BM_PickToTheLastLine)
+  scan=$(per_line "$bench" BM_ScanReference)
   printf '%-8s %10s %10s %8.3f\n' "$build" "$pick" "$scan" "$(awk -v p="$pick" -v s="$scan" 'BEGIN { print p / s }')"
 done
 

@@ -8,10 +8,15 @@
 #              of code page 1252 as Latin-1 in the C locale
 #   xmsg-utf8  xmessage showing the same verse in a UTF-8 locale, through a
 #              font set as such a locale needs
-#   bare Qt    a bare Qt Widgets window of the same shape (bench/bare_window.cpp)
+#   bare Qt    the floor: the barest Qt Widgets window of the same shape, a
+#              label and three buttons in the toolkit's own style and font
+#              (bench/bare_window.cpp)
+#   text view  the same shape with a rich text view in a bold serif font, in
+#              the Fusion style (bench/text_view_window.cpp): a heavier
+#              floor, kept for comparison with earlier figures
 # All are started and watched by the same helper (bench/map_watch.cpp).
 #
-#   startup_bench.sh PROGRAM SAMPLE_VERSE_FILE BARE_WINDOW MAP_WATCH [ROUNDS]
+#   startup_bench.sh PROGRAM SAMPLE_VERSE_FILE BARE_WINDOW TEXT_VIEW_WINDOW MAP_WATCH [ROUNDS]
 #
 # With LUMEVAW_BENCH_BEFORE naming another build of the program (an earlier
 # commit), that one runs in the same rounds too, as "before".
@@ -23,8 +28,9 @@ set -euo pipefail
 program=$(realpath "${1:?the program}")
 sample=$(realpath "${2:?the sample verse file}")
 bare=$(realpath "${3:?the bare Qt window}")
-watch=$(realpath "${4:?the map watcher}")
-rounds=${5:-21}
+text_view=$(realpath "${4:?the window with a text view}")
+watch=$(realpath "${5:?the map watcher}")
+rounds=${6:-21}
 settle_ms=300  # the run after mapping (the first paint) before memory is read
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/lumevaw-bench.XXXXXX")
@@ -81,7 +87,7 @@ export DISPLAY
 mkdir "$work/program"
 cp "$program" "$work/program/LUMEVAW.EXE"
 cp "$sample" "$work/program/LUMEVAW.TXT"
-names=(program xmessage xmsg-utf8 bare)
+names=(program xmessage xmsg-utf8 bare text-view)
 if [ -n "${LUMEVAW_BENCH_BEFORE:-}" ]; then
   mkdir "$work/before"
   cp "$LUMEVAW_BENCH_BEFORE" "$work/before/LUMEVAW.EXE"
@@ -104,6 +110,7 @@ run() {
     # (Its complaint that the font set lacks charsets no verse uses is dropped.)
     xmsg-utf8) "$watch" "$settle_ms" xmessage -xrm '*international: true' "$verse_utf8" 2>/dev/null ;;
     bare) "$watch" "$settle_ms" "$bare" ;;
+    text-view) "$watch" "$settle_ms" "$text_view" ;;
   esac
 }
 
@@ -135,21 +142,25 @@ done
 median() { tr ' ' '\n' | grep . | sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 declare -A ms ps mb
 for name in "${names[@]}"; do
-  ms[$name]=$(median <<<"${mapped_us[$name]}" | awk '{ printf "%.1f", $1 / 1000 }')
-  ps[$name]=$(median <<<"${painted_us[$name]}" | awk '{ printf "%.1f", $1 / 1000 }')
-  mb[$name]=$(median <<<"${hwm_kb[$name]}" | awk '{ printf "%.1f", $1 / 1024 }')
+  # Unrounded, for the ratios; rounded when printed.
+  ms[$name]=$(median <<<"${mapped_us[$name]}" | awk '{ printf "%.3f", $1 / 1000 }')
+  ps[$name]=$(median <<<"${painted_us[$name]}" | awk '{ printf "%.3f", $1 / 1000 }')
+  mb[$name]=$(median <<<"${hwm_kb[$name]}" | awk '{ printf "%.4f", $1 / 1024 }')
 done
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
 
 echo "start-up under Xvfb, $rounds rounds, medians"
 printf '  %-10s %10s %11s %14s\n' '' 'mapped ms' 'painted ms' 'peak RSS MiB'
 for name in "${names[@]}"; do
-  printf '  %-10s %10s %11s %14s\n' "$name" "${ms[$name]}" "${ps[$name]}" "${mb[$name]}"
+  printf '  %-10s %10.1f %11.1f %14.1f\n' "$name" "${ms[$name]}" "${ps[$name]}" "${mb[$name]}"
 done
 echo "ratios (goal in brackets)"
-echo "  mapped,  program / bare Qt:  $(ratio "${ms[program]}" "${ms[bare]}") (<= 0.90)"
-echo "  painted, program / bare Qt:  $(ratio "${ps[program]}" "${ps[bare]}") (<= 1.00)"
-echo "  memory,  program / bare Qt:  $(ratio "${mb[program]}" "${mb[bare]}") (<= 1.05)"
+echo "  mapped,  program / bare Qt:  $(ratio "${ms[program]}" "${ms[bare]}") (<= 0.85)"
+echo "  painted, program / bare Qt:  $(ratio "${ps[program]}" "${ps[bare]}") (<= 0.95)"
+echo "  memory,  program / bare Qt:  $(ratio "${mb[program]}" "${mb[bare]}") (<= 1.00)"
+echo "  mapped,  program / text view: $(ratio "${ms[program]}" "${ms[text-view]}") (the heavier floor)"
+echo "  painted, program / text view: $(ratio "${ps[program]}" "${ps[text-view]}")"
+echo "  memory,  program / text view: $(ratio "${mb[program]}" "${mb[text-view]}")"
 echo "  mapped,  program / xmessage: $(ratio "${ms[program]}" "${ms[xmessage]}") (as near 1 as a Qt program gets)"
 echo "  painted, program / xmessage: $(ratio "${ps[program]}" "${ps[xmessage]}")"
 echo "  mapped,  program / xmessage in UTF-8: $(ratio "${ms[program]}" "${ms[xmsg-utf8]}")"

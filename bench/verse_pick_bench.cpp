@@ -6,20 +6,26 @@
 // The largest verse file has the count 65535 on its first line and 65535
 // verse lines of 255 characters behind it; the clock is pinned to a time of
 // day that picks the last of them, so the pick reads the whole file. The
-// reference opens the same file, reads it through a buffer of the same size
-// and looks for the carriage returns in each block. Both run on a file in the
-// page cache, in interleaved rounds, and the summary compares their medians.
+// reference is a plain loop of read() and memchr(): it opens the same file,
+// reads it through a buffer of the same size and looks for the carriage
+// returns in each block. Both run on a file in the page cache. The ratio
+// comes from pairs, a pick and a scan timed one right after the other, the
+// one first and then the other: a shared machine's changing load falls on
+// both of a pair alike, as it would not on long batches one after the other.
 //
 //   verse_pick_bench            the full measurement
-//   verse_pick_bench --smoke    a small file and two short rounds: it only
-//                               shows that the benchmark runs and the pick
-//                               lands on the right line
-// Options: --rounds=N, --min-time=SECONDS, and Google Benchmark's own flags.
+//   verse_pick_bench --smoke    a small file and a few pairs: it only shows
+//                               that the benchmark runs and the pick lands on
+//                               the right line
+// Options: --pairs=N; for each benchmark alone --min-time=SECONDS, or
+// --iterations=N for exactly that many runs (as instruction counts need);
+// and Google Benchmark's own flags.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -213,8 +219,53 @@ void BM_ScanReference(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * largest->size));
 }
 
+// Pairs of a pick and a scan, each timed alone, the pick first in every
+// other pair.
+struct Pairs {
+  std::vector<double> pickNs, scanNs, ratios;
+};
+Pairs pairs;
+
+double NanosecondsOf(void (*run)()) {
+  const auto start = std::chrono::steady_clock::now();
+  run();
+  return std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count();
+}
+
+void PickTheLargest() {
+  PickVerse(*largest);
+  if (VerseLine != largest->lastLine) wrongPick = true;
+}
+
+void ScanTheLargest() {
+  if (ScanFile(largest->path) != largest->lines + 1) wrongPick = true;
+}
+
+void BM_PickAgainstScan(benchmark::State& state) {
+  bool pickFirst = true;
+  for (auto _ : state) {
+    double pickNs = 0, scanNs = 0;
+    if (pickFirst) {
+      pickNs = NanosecondsOf(PickTheLargest);
+      scanNs = NanosecondsOf(ScanTheLargest);
+    } else {
+      scanNs = NanosecondsOf(ScanTheLargest);
+      pickNs = NanosecondsOf(PickTheLargest);
+    }
+    pickFirst = !pickFirst;
+    if (wrongPick) {
+      state.SkipWithError("the pick or the scan did not give what the file holds");
+      break;
+    }
+    pairs.pickNs.push_back(pickNs);
+    pairs.scanNs.push_back(scanNs);
+    pairs.ratios.push_back(pickNs / scanNs);
+  }
+}
+
 constexpr char kPickName[] = "pick_to_the_last_line";
 constexpr char kScanName[] = "scan_reference";
+constexpr char kPairName[] = "pick_against_scan";
 
 // Prints as the console reporter does, once the context, and keeps the time
 // of every repetition of every benchmark, in nanoseconds.
@@ -244,11 +295,14 @@ class KeepingReporter final : public benchmark::ConsoleReporter {
   bool contextShown_ = false;
 };
 
-double Median(std::vector<double> values) {
+// The value below which `fraction` of the values lie, 0.5 for the median.
+double Quantile(std::vector<double> values, double fraction) {
   if (values.empty()) return 0;
   std::sort(values.begin(), values.end());
-  std::size_t mid = values.size() / 2;
-  return values.size() % 2 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
+  const double at = fraction * static_cast<double>(values.size() - 1);
+  const auto below = static_cast<std::size_t>(at);
+  const std::size_t above = std::min(below + 1, values.size() - 1);
+  return values[below] + (values[above] - values[below]) * (at - static_cast<double>(below));
 }
 
 std::string Time(const services::TimeOfDay& t) {
@@ -262,16 +316,19 @@ std::string Time(const services::TimeOfDay& t) {
 
 int main(int argc, char** argv) {
   bool smoke = false;
-  int rounds = 0;
+  int pairCount = 0;
   double minTime = 0;
+  int iterations = 0;
   // Our own options come out of argv; the rest goes to Google Benchmark.
   int kept = 1;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
     if (arg == "--smoke") {
       smoke = true;
-    } else if (arg.rfind("--rounds=", 0) == 0) {
-      rounds = std::atoi(arg.c_str() + 9);
+    } else if (arg.rfind("--pairs=", 0) == 0) {
+      pairCount = std::atoi(arg.c_str() + 8);
+    } else if (arg.rfind("--iterations=", 0) == 0) {
+      iterations = std::atoi(arg.c_str() + 13);
     } else if (arg.rfind("--min-time=", 0) == 0) {
       minTime = std::atof(arg.c_str() + 11);
     } else {
@@ -282,7 +339,7 @@ int main(int argc, char** argv) {
   argv[argc] = nullptr;
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  if (rounds <= 0) rounds = smoke ? 2 : 7;
+  if (pairCount <= 0) pairCount = smoke ? 4 : 401;
 
   // The largest legal verse file, and one of a sixteenth of its size.
   const std::uint32_t largestLines = smoke ? 4096 : 65535;
@@ -318,38 +375,42 @@ int main(int argc, char** argv) {
   std::printf("pick check: the last verse line of both files, %zu characters\n\n",
               VerseLine.size());
 
-  // Timing: rounds of pick, scan, pick, scan ..., so that noise on the
-  // machine falls on both alike.
+  // Timing: each benchmark alone, briefly, for its own figures (and for
+  // the instruction counts of bench/pick_compare.sh), then the pairs.
   auto* pick = benchmark::RegisterBenchmark(kPickName, BM_PickToTheLastLine);
   auto* scan = benchmark::RegisterBenchmark(kScanName, BM_ScanReference);
   for (auto* b : {pick, scan}) {
     b->Unit(benchmark::kMillisecond)->UseRealTime();
-    if (smoke)
-      b->Iterations(2);
+    if (smoke || iterations > 0)
+      b->Iterations(iterations > 0 ? iterations : 2);
     else
-      b->MinTime(minTime > 0 ? minTime : 0.3);
+      b->MinTime(minTime > 0 ? minTime : 0.1);
   }
+  benchmark::RegisterBenchmark(kPairName, BM_PickAgainstScan)
+      ->Unit(benchmark::kMillisecond)
+      ->Iterations(pairCount);
   KeepingReporter reporter;
-  for (int round = 0; round < rounds && !wrongPick; ++round) {
-    benchmark::RunSpecifiedBenchmarks(&reporter, std::string("^") + kPickName + "(/|$)");
-    benchmark::RunSpecifiedBenchmarks(&reporter, std::string("^") + kScanName + "(/|$)");
-  }
+  benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
 
-  const double pickNs = Median(reporter.nanoseconds[kPickName]);
-  const double scanNs = Median(reporter.nanoseconds[kScanName]);
-  const double ratio = scanNs > 0 ? pickNs / scanNs : 0;
+  const double ratio = Quantile(pairs.ratios, 0.5);
+  const double pickNs = Quantile(pairs.pickNs, 0.5);
+  const double scanNs = Quantile(pairs.scanNs, 0.5);
   const double megabytes = static_cast<double>(large.size) / 1e6;
 
   std::printf(
-      "\n==== summary (%d interleaved rounds, %u verse lines, %.1f MB, page cache warm) ====\n",
-      rounds, large.lines, megabytes);
+      "\n==== summary (%zu pairs of pick and scan, %u verse lines, %.1f MB, page cache warm) "
+      "====\n",
+      pairs.ratios.size(), large.lines, megabytes);
   std::printf("median pick to the last line : %9.3f ms  (%7.0f MB/s)\n", pickNs / 1e6,
               pickNs > 0 ? megabytes / (pickNs / 1e9) : 0);
   std::printf("median scan (reference)      : %9.3f ms  (%7.0f MB/s)\n", scanNs / 1e6,
               scanNs > 0 ? megabytes / (scanNs / 1e9) : 0);
-  std::printf("ratio pick / scan            : %9.3f    (goal: at most 1.10%s)\n", ratio,
-              smoke ? "; not judged in a smoke run" : (ratio <= 1.10 ? ", met" : ", NOT met"));
+  std::printf(
+      "ratio pick / scan            : %9.3f    (median of the pairs; goal: at most 1.00%s)\n",
+      ratio, smoke ? "; not judged in a smoke run" : (ratio <= 1.00 ? ", met" : ", NOT met"));
+  std::printf("  the middle half of the pairs: %.3f to %.3f\n", Quantile(pairs.ratios, 0.25),
+              Quantile(pairs.ratios, 0.75));
   std::printf("peak resident size while picking (%s):\n",
               resettable ? "peak reset before each file" : "peak could not be reset");
   std::printf("  %6u lines %9llu bytes: %8ld kB -> %8ld kB, growth %+ld kB\n", small.lines,
@@ -370,7 +431,8 @@ int main(int argc, char** argv) {
     std::printf("WRONG PICK: a pick did not give the last verse line\n");
     return 1;
   }
-  if (reporter.nanoseconds[kPickName].empty() || reporter.nanoseconds[kScanName].empty()) {
+  if (reporter.nanoseconds[kPickName].empty() || reporter.nanoseconds[kScanName].empty() ||
+      pairs.ratios.empty()) {
     std::printf("a benchmark gave no result\n");
     return 1;
   }

@@ -42,7 +42,7 @@ int TextFile::Reset(services::FileService& files) {
   if (opened.error != 0) return opened.error;
   files_ = &files;
   handle_ = opened.handle;
-  position_ = filled_ = 0;
+  position_ = filled_ = checked_ = 0;
   contentEnd_ = ContentEnd::kNotYet;
   return 0;
 }
@@ -63,17 +63,32 @@ bool TextFile::ReadBlock() {
   if (contentEnd_ != ContentEnd::kNotYet || !IsOpen()) return false;
   auto read = files_->ReadSome(handle_, buffer_.data(), bufferSize_);
   if (read.error != 0) throw services::InOutError(read.error);
-  position_ = 0;
+  position_ = checked_ = 0;
   filled_ = read.count;
   if (read.count == 0) contentEnd_ = ContentEnd::kEndOfFile;
-  // A Ctrl+Z ends the content: what lies behind it is never read. Looking
-  // for it here, once a block, leaves the lines' loops only the carriage
-  // returns to look for.
-  if (auto* z = static_cast<const char*>(std::memchr(buffer_.data(), kCtrlZ, filled_))) {
-    filled_ = static_cast<std::size_t>(z - buffer_.data());
-    contentEnd_ = ContentEnd::kCtrlZ;
-  }
   return filled_ > 0;
+}
+
+// A Ctrl+Z ends the content: what lies behind it is never read. The block
+// is not searched for it as a whole when it comes in: each reading step
+// looks for it only in the bytes it takes, and the count of skipped lines
+// finds it in the same pass as the carriage returns.
+void TextFile::CheckForCtrlZ(std::size_t end) {
+  end = std::min(end, filled_);
+  if (end <= checked_) return;
+  if (auto* z = static_cast<const char*>(
+          std::memchr(buffer_.data() + checked_, kCtrlZ, end - checked_))) {
+    filled_ = checked_ = static_cast<std::size_t>(z - buffer_.data());
+    contentEnd_ = ContentEnd::kCtrlZ;
+  } else {
+    checked_ = end;
+  }
+}
+
+bool TextFile::LookAhead() {
+  if (position_ == filled_ && !ReadBlock()) return false;
+  CheckForCtrlZ(position_ + 1);
+  return position_ < checked_;
 }
 
 bool TextFile::TakeLineFeed() {
@@ -89,9 +104,11 @@ std::string TextFile::ReadLine(LineFacts* facts) {
   // Copy up to the carriage return, then skip the rest of a longer line.
   while (HasContent()) {
     const char* start = buffer_.data() + position_;
-    const std::size_t available = filled_ - position_;
-    auto* cr = static_cast<const char*>(std::memchr(start, kCarriageReturn, available));
-    const std::size_t piece = cr ? static_cast<std::size_t>(cr - start) : available;
+    auto* cr = static_cast<const char*>(std::memchr(start, kCarriageReturn, filled_ - position_));
+    // The line's bytes and its carriage return, unless a Ctrl+Z comes first.
+    CheckForCtrlZ(cr ? static_cast<std::size_t>(cr - buffer_.data()) + 1 : filled_);
+    if (cr && static_cast<std::size_t>(cr - buffer_.data()) >= filled_) cr = nullptr;
+    const std::size_t piece = cr ? static_cast<std::size_t>(cr - start) : filled_ - position_;
     if (line.size() < kMaxLineLength) {
       line.append(start, std::min(piece, kMaxLineLength - line.size()));
     }
@@ -113,64 +130,104 @@ std::string TextFile::ReadLine(LineFacts* facts) {
 namespace {
 
 // A stretch of bytes whose carriage returns are counted, not looked for one
-// by one: 16 at a time, in 16 byte lanes that each count up to 32.
-constexpr std::size_t kLanes = 16;
-constexpr std::size_t kStretch = 32 * kLanes;
-using Lanes = unsigned char __attribute__((vector_size(kLanes)));
+// by one: a vector of bytes at a time, in byte lanes that each count up to
+// 64. The same pass looks for a Ctrl+Z, so that the bytes are read once.
+constexpr std::size_t kStretch = 1024;
 
-// On x86-64 the count is built twice, the second time for processors with
-// AVX2, on which it takes fewer instructions; the one that fits the
-// processor is chosen when the program is loaded.
-#if defined(__x86_64__)
-#define LUMEVAW_ALSO_FOR_AVX2 __attribute__((target_clones("avx2", "default")))
-#else
-#define LUMEVAW_ALSO_FOR_AVX2
-#endif
+struct StretchFacts {
+  std::size_t carriageReturns;
+  bool ctrlZ;
+};
 
-LUMEVAW_ALSO_FOR_AVX2 std::size_t CarriageReturnsInStretch(const char* stretch) {
+// Vectors of 16 and of 32 bytes, and the same seen as 64-bit words.
+using Lanes16 = unsigned char __attribute__((vector_size(16)));
+using Words16 = std::uint64_t __attribute__((vector_size(16)));
+using Lanes32 = unsigned char __attribute__((vector_size(32)));
+using Words32 = std::uint64_t __attribute__((vector_size(32)));
+
+// Looks through a stretch a vector of Lanes at a time, in steps of 128
+// bytes: unrolled that far, the loop's own steps cost little beside their
+// work, and the registers suffice.
+template <class Lanes, class Words>
+[[gnu::always_inline]] inline StretchFacts LookThroughStretchBy(const char* stretch) {
+  constexpr std::size_t kWidth = sizeof(Lanes);
+  constexpr std::size_t kStep = 128;
   const Lanes carriageReturns = Lanes{} + static_cast<unsigned char>(kCarriageReturn);
+  const Lanes ctrlZs = Lanes{} + static_cast<unsigned char>(kCtrlZ);
   Lanes counts{};
-  // Unrolled whole: the loop's own steps would cost as much as its work.
-#pragma GCC unroll 32
-  for (std::size_t i = 0; i < kStretch; i += kLanes) {
-    Lanes bytes;
-    std::memcpy(&bytes, stretch + i, kLanes);
-    // A lane that matches is all ones, -1: subtracting it counts one.
-    counts -= reinterpret_cast<Lanes>(bytes == carriageReturns);
+  Lanes ctrlZLanes{};
+  for (std::size_t step = 0; step < kStretch; step += kStep) {
+#pragma GCC unroll 8
+    for (std::size_t i = step; i < step + kStep; i += kWidth) {
+      Lanes bytes;
+      std::memcpy(&bytes, stretch + i, kWidth);
+      // A lane that matches is all ones, -1: subtracting it counts one.
+      counts -= reinterpret_cast<Lanes>(bytes == carriageReturns);
+      ctrlZLanes |= reinterpret_cast<Lanes>(bytes == ctrlZs);
+    }
   }
   // The lanes summed in pairs, then the pairs of a word in its top 16 bits.
-  std::uint64_t words[kLanes / 8];
-  std::memcpy(words, &counts, sizeof words);
+  const auto words = reinterpret_cast<Words>(counts);
+  const auto ctrlZWords = reinterpret_cast<Words>(ctrlZLanes);
   constexpr std::uint64_t kEvenBytes = 0x00FF00FF00FF00FFu, kEveryPair = 0x0001000100010001u;
-  std::size_t sum = 0;
-  for (std::uint64_t word : words) {
-    const std::uint64_t pairs = (word & kEvenBytes) + ((word >> 8) & kEvenBytes);
-    sum += (pairs * kEveryPair) >> 48;
+  std::size_t count = 0;
+  std::uint64_t ctrlZSeen = 0;
+  for (std::size_t w = 0; w < kWidth / 8; ++w) {
+    const std::uint64_t pairs = (words[w] & kEvenBytes) + ((words[w] >> 8) & kEvenBytes);
+    count += (pairs * kEveryPair) >> 48;
+    ctrlZSeen |= ctrlZWords[w];
   }
-  return sum;
+  return {count, ctrlZSeen != 0};
+}
+
+#if defined(__x86_64__)
+[[gnu::target("avx2")]] StretchFacts LookThroughStretchWithAvx2(const char* stretch) {
+  return LookThroughStretchBy<Lanes32, Words32>(stretch);
+}
+#endif
+
+StretchFacts LookThroughStretchPlain(const char* stretch) {
+  return LookThroughStretchBy<Lanes16, Words16>(stretch);
+}
+
+using LookThroughStretch = StretchFacts (*)(const char* stretch);
+
+// Processors with AVX2 compare 32 bytes in one instruction, the others 16.
+LookThroughStretch LookThroughStretchOnThisProcessor() {
+#if defined(__x86_64__)
+  __builtin_cpu_init();
+  if (__builtin_cpu_supports("avx2")) return LookThroughStretchWithAvx2;
+#endif
+  return LookThroughStretchPlain;
 }
 
 }  // namespace
 
 void TextFile::SkipLines(std::size_t count) {
   if (count == 0) return;
+  static const LookThroughStretch lookThroughStretch = LookThroughStretchOnThisProcessor();
   // Only the last line's line feed needs taking: one left at the start of a
   // line that is skipped too moves nothing, as that line runs on to its own
   // carriage return all the same.
   while (HasContent()) {
     const char* next = buffer_.data() + position_;
     const char* const end = buffer_.data() + filled_;
-    // Stretches in which the count does not run out are only counted; the
-    // carriage returns are looked for one by one where it does, and in the
-    // block's last bytes.
+    // Stretches without a Ctrl+Z in which the count does not run out are
+    // only counted; the carriage returns are looked for one by one in the
+    // stretch where it does or that holds a Ctrl+Z, and in the block's last
+    // bytes.
     while (static_cast<std::size_t>(end - next) >= kStretch) {
-      const std::size_t inStretch = CarriageReturnsInStretch(next);
-      if (inStretch >= count) break;
-      count -= inStretch;
+      const StretchFacts stretch = lookThroughStretch(next);
+      if (stretch.ctrlZ || stretch.carriageReturns >= count) break;
+      count -= stretch.carriageReturns;
       next += kStretch;
     }
+    const auto counted = static_cast<std::size_t>(next - buffer_.data());
+    checked_ = std::max(checked_, counted);
+    CheckForCtrlZ(counted + kStretch);
+    const char* const checked = buffer_.data() + checked_;
     while (const auto* cr = static_cast<const char*>(
-               std::memchr(next, kCarriageReturn, static_cast<std::size_t>(end - next)))) {
+               std::memchr(next, kCarriageReturn, static_cast<std::size_t>(checked - next)))) {
       next = cr + 1;
       if (--count == 0) {
         position_ = static_cast<std::size_t>(next - buffer_.data());
@@ -178,7 +235,7 @@ void TextFile::SkipLines(std::size_t count) {
         return;
       }
     }
-    position_ = filled_;
+    position_ = checked_;
   }
 }
 

@@ -75,8 +75,14 @@ class TextFile {
   enum class ContentEnd { kNotYet, kEndOfFile, kCtrlZ };
 
   // Makes the buffer hold unread content; false at the end of the content.
-  bool HasContent() { return position_ < filled_ || ReadBlock(); }
+  bool HasContent() { return position_ < checked_ || LookAhead(); }
+  // The next byte of the block, once it is known not to be a Ctrl+Z, or
+  // else the next block.
+  bool LookAhead();
   bool ReadBlock();
+  // Finds whether a Ctrl+Z lies in the buffer before `end`, behind the bytes
+  // already looked at; the content ends at the first.
+  void CheckForCtrlZ(std::size_t end);
   // Behind a carriage return: takes the line feed that belongs to the line end.
   bool TakeLineFeed();
 
@@ -87,6 +93,9 @@ class TextFile {
   std::size_t position_ = 0;
   // The end of the content in the buffer: the end of the block, or its Ctrl+Z.
   std::size_t filled_ = 0;
+  // The bytes before it hold no Ctrl+Z; the bytes behind are yet to be
+  // looked at (position_ <= checked_ <= filled_).
+  std::size_t checked_ = 0;
   ContentEnd contentEnd_ = ContentEnd::kNotYet;
   std::array<char, kBufferCapacity> buffer_;
 };

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "checker/fix.h"
+#include "support/verse_files.h"
 #include "support/verse_fixtures.h"
 
 namespace {
@@ -89,7 +90,10 @@ std::vector<std::string> TemporariesIn(const std::string& folder) {
   return names;
 }
 
-pid_t StartChecker(const std::vector<std::string>& args) {
+// Starts lumevaw-check with these arguments, and these words added to its
+// environment (NAME=value).
+pid_t StartChecker(const std::vector<std::string>& args,
+                   const std::vector<std::string>& environment = {}) {
   std::vector<char*> argv;
   std::string binary = LUMEVAW_CHECK_BINARY;
   argv.push_back(binary.data());
@@ -112,7 +116,13 @@ pid_t StartChecker(const std::vector<std::string>& args) {
   posix_spawnattr_setsigmask(&attributes, &none);
   posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
   pid_t pid = -1;
-  if (::posix_spawn(&pid, binary.c_str(), &actions, &attributes, argv.data(), environ) != 0) {
+  std::vector<std::string> words = environment;
+  for (char** word = environ; *word != nullptr; ++word) words.emplace_back(*word);
+  std::vector<char*> envp;
+  envp.reserve(words.size() + 1);
+  for (std::string& word : words) envp.push_back(word.data());
+  envp.push_back(nullptr);
+  if (::posix_spawn(&pid, binary.c_str(), &actions, &attributes, argv.data(), envp.data()) != 0) {
     pid = -1;
   }
   posix_spawnattr_destroy(&attributes);
@@ -135,11 +145,19 @@ int WaitFor(pid_t pid, Clock::time_point deadline) {
   return status;
 }
 
+// How long one run of the checker takes, unkilled, up to a minute.
+Clock::duration TimeOfARun(const std::vector<std::string>& args) {
+  const auto start = Clock::now();
+  const pid_t pid = StartChecker(args);
+  if (pid <= 0) return {};
+  WaitFor(pid, start + std::chrono::seconds(60));
+  return Clock::now() - start;
+}
+
 // lumevaw-check --fix --force writes a copy of some 15 MB over an old one,
-// and is killed by SIGINT, SIGTERM or SIGHUP once its temporary file is
-// there, at once or a little later: the copy is always the old one or the
-// new one, whole, never a torn one; it removes its temporary file, and ends
-// by the signal as it would have.
+// and is killed by SIGINT, SIGTERM or SIGHUP at a random moment of its run:
+// the copy is always the old one or the new one, whole, never a torn one; it
+// leaves no temporary file, and ends by the signal as it would have.
 TEST(FixUnderAttack, KilledWhileWritingLeavesTheOldCopyOrTheNewOneAndNoTemporary) {
   fixtures::ScratchDir dir;
   std::string verses = "65535\n";
@@ -157,7 +175,11 @@ TEST(FixUnderAttack, KilledWhileWritingLeavesTheOldCopyOrTheNewOneAndNoTemporary
 
   const int signals[] = {SIGINT, SIGTERM, SIGHUP};
   std::mt19937 random(19);
-  std::uniform_int_distribution<int> delay(0, 80000);  // microseconds
+  dir.Write("OUT.TXT", old);
+  const auto run = TimeOfARun({"--fix", "--force", in, out});
+  ASSERT_EQ(ReadBytes(out), fresh);
+  std::uniform_int_distribution<std::int64_t> delay(
+      0, std::chrono::duration_cast<std::chrono::microseconds>(run).count());
   int oldCopies = 0, newCopies = 0, torn = 0, leftovers = 0, runs = 0;
   const auto end = Clock::now() + std::chrono::seconds(60);
   for (; runs < 60 && Clock::now() < end; ++runs) {
@@ -167,15 +189,8 @@ TEST(FixUnderAttack, KilledWhileWritingLeavesTheOldCopyOrTheNewOneAndNoTemporary
     ASSERT_GT(pid, 0);
     const auto deadline = Clock::now() + std::chrono::seconds(20);
     int status = 0;
-    bool ended = false;
-    while (TemporariesIn(dir.File("")).empty() && Clock::now() < deadline) {
-      if (::waitpid(pid, &status, WNOHANG) == pid) {
-        ended = true;
-        break;
-      }
-    }
-    if (!ended) {
-      std::this_thread::sleep_for(std::chrono::microseconds(runs % 4 == 0 ? 0 : delay(random)));
+    std::this_thread::sleep_for(std::chrono::microseconds(delay(random)));
+    if (::waitpid(pid, &status, WNOHANG) != pid) {
       ::kill(pid, signal);
       status = WaitFor(pid, deadline);
       // It ends by the signal, unless it was through before the signal came.
@@ -195,7 +210,218 @@ TEST(FixUnderAttack, KilledWhileWritingLeavesTheOldCopyOrTheNewOneAndNoTemporary
   EXPECT_GE(runs, 10);
   EXPECT_EQ(torn, 0);
   EXPECT_EQ(leftovers, 0);
-  EXPECT_GT(oldCopies, 0) << "no signal came while the copy was written";
+  EXPECT_GT(oldCopies, 0) << "no signal came before the copy took its place";
+}
+
+// A verse file of `verses` numbered verses, with some text to write.
+std::string LongVerseFile(int verses) {
+  std::vector<std::string> lines;
+  for (int k = 1; k <= verses; ++k) {
+    lines.push_back(fixtures::Verse(k, "um texto bem comprido para o verso " + std::to_string(k)));
+  }
+  return fixtures::VerseFileBytes(lines);
+}
+
+// A source of one verse a line, none with a reference: "<word> 1" to "<word> n".
+std::string SourceOf(const std::string& word, int entries) {
+  std::string text;
+  for (int k = 1; k <= entries; ++k) text += word + " " + std::to_string(k) + "\n";
+  return text;
+}
+
+// The file systems to write on: the temporary folder's, and tmpfs where it
+// is another one.
+std::vector<std::string> FileSystems() {
+  std::vector<std::string> folders = {std::filesystem::temp_directory_path().string()};
+  struct stat temporary {
+  }, shm{};
+  if (::stat("/dev/shm", &shm) == 0 && ::access("/dev/shm", W_OK) == 0 &&
+      ::stat(folders[0].c_str(), &temporary) == 0 && shm.st_dev != temporary.st_dev) {
+    folders.emplace_back("/dev/shm");
+  }
+  return folders;
+}
+
+// lumevaw-check --import of 20,000 entries into a verse file of 40,000,
+// killed by SIGKILL at a random moment of the second half of its run, which
+// no handler sees:
+// the verse file is the old one or the new one, whole, and no temporary
+// file is left beside it.
+class KilledImport : public testing::TestWithParam<std::string> {};
+
+TEST_P(KilledImport, LeavesTheOldFileOrTheNewOneAndNoTemporary) {
+  fixtures::ScratchDir dir(GetParam());
+  const std::string old = LongVerseFile(40000);
+  const std::string file = dir.Write("LUMEVAW.TXT", old);
+  const std::string source = dir.Write("novos.txt", SourceOf("novo", 20000));
+  const std::vector<std::string> args = {"--import", source, file};
+  const auto run = TimeOfARun(args);
+  const std::string fresh = ReadBytes(file);
+  ASSERT_TRUE(fresh.starts_with("60000\r\n"));
+  // The second half of the run, where the file is written.
+  std::mt19937 random(25);
+  const std::int64_t microseconds =
+      std::chrono::duration_cast<std::chrono::microseconds>(run).count();
+  std::uniform_int_distribution<std::int64_t> delay(microseconds / 2, microseconds);
+
+  int oldFiles = 0, newFiles = 0, torn = 0, leftovers = 0, runs = 0;
+  const auto end = Clock::now() + std::chrono::seconds(60);
+  for (; runs < 40 && Clock::now() < end; ++runs) {
+    dir.Write("LUMEVAW.TXT", old);
+    const pid_t pid = StartChecker(args);
+    ASSERT_GT(pid, 0);
+    std::this_thread::sleep_for(std::chrono::microseconds(delay(random)));
+    ::kill(pid, SIGKILL);
+    WaitFor(pid, Clock::now() + std::chrono::seconds(20));
+    const std::string now = ReadBytes(file);
+    (now == old ? oldFiles : now == fresh ? newFiles : torn) += 1;
+    for (const std::string& name : TemporariesIn(dir.File(""))) {
+      ++leftovers;
+      std::filesystem::remove(dir.File(name));
+    }
+  }
+  std::cout << GetParam() << ": " << runs << " runs: " << oldFiles << " old files, " << newFiles
+            << " new, " << torn << " torn; " << leftovers << " temporary files left\n";
+  EXPECT_GE(runs, 10);
+  EXPECT_EQ(torn, 0);
+  EXPECT_EQ(leftovers, 0);
+  EXPECT_GT(oldFiles, 0) << "no kill came before the file was replaced";
+}
+
+INSTANTIATE_TEST_SUITE_P(FileSystems, KilledImport, testing::ValuesIn(FileSystems()),
+                         [](const auto& info) {
+                           return info.param == "/dev/shm" ? std::string("Tmpfs")
+                                                           : std::string("TemporaryFolder");
+                         });
+
+// Two imports of 20,000 entries each, started at once on one verse file:
+// both succeed, and the file ends with the verses of both; also where the
+// file system has no unnamed files and cannot trade names, so that the copy
+// is written under a temporary name and renamed.
+class ImportsAtOnce : public testing::TestWithParam<bool> {};
+
+TEST_P(ImportsAtOnce, BothEndUpInTheVerseFile) {
+  std::vector<std::string> environment;
+  if (GetParam()) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizers' runtime must be the first library loaded";
+#endif
+    environment.emplace_back("LD_PRELOAD=" LUMEVAW_NO_UNNAMED_FILES);
+  }
+  fixtures::ScratchDir dir;
+  const std::string first = dir.Write("alfa.txt", SourceOf("alfa", 20000));
+  const std::string second = dir.Write("beta.txt", SourceOf("beta", 20000));
+  const std::string file = dir.File("LUMEVAW.TXT");
+  for (int run = 0; run < 5; ++run) {
+    dir.Write("LUMEVAW.TXT", "0\r\n");
+    const pid_t a = StartChecker({"--import", first, file}, environment);
+    const pid_t b = StartChecker({"--import", second, file}, environment);
+    ASSERT_GT(a, 0);
+    ASSERT_GT(b, 0);
+    const auto deadline = Clock::now() + std::chrono::seconds(60);
+    for (const pid_t pid : {a, b}) {
+      const int status = WaitFor(pid, deadline);
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "run " << run;
+    }
+    const std::string now = ReadBytes(file);
+    EXPECT_TRUE(now.starts_with("40000\r\n")) << "run " << run << ": " << now.substr(0, 8);
+    for (const char* word : {"alfa ", "beta "}) {
+      std::size_t verses = 0;
+      for (std::size_t at = now.find(word); at != std::string::npos; at = now.find(word, at + 1)) {
+        ++verses;
+      }
+      EXPECT_EQ(verses, 20000u) << "run " << run << ": " << word;
+    }
+    EXPECT_EQ(TemporariesIn(dir.File("")), std::vector<std::string>{});
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(FileSystems, ImportsAtOnce, testing::Bool(), [](const auto& info) {
+  return info.param ? "WithoutUnnamedFiles" : "AsTheyAre";
+});
+
+// Runs the checker as the user nobody (uid 65534), from a test run as root:
+// its exit code, what it wrote to stderr in errFile.
+int RunAsNobody(const std::vector<std::string>& args, const std::string& errFile) {
+  std::vector<std::string> words = {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups",
+                                    LUMEVAW_CHECK_BINARY};
+  words.insert(words.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  argv.reserve(words.size() + 1);
+  for (std::string& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                   0644);
+  pid_t pid = -1;
+  const int spawned = ::posix_spawnp(&pid, "setpriv", &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (spawned != 0) return -1;
+  const int status = WaitFor(pid, Clock::now() + std::chrono::seconds(30));
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// lumevaw-check --import run by a user on a verse file they may not write,
+// or in a folder where they may not replace it: refused before anything is
+// written, with the advice the plain check gives, the file as it was. Their
+// own file in their own folder is imported into, as a check that the runs
+// as another user work at all.
+TEST(ImportAsAnotherUser, RefusesAFileTheyMayNotReplaceWithTheAdvice) {
+  if (::geteuid() != 0) GTEST_SKIP() << "runs the checker as another user: needs root";
+  constexpr uid_t kNobody = 65534;
+  struct Case {
+    const char* name;
+    mode_t fileMode;
+    uid_t fileOwner;
+    mode_t folderMode;
+    uid_t folderOwner;
+    int exitCode;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"own-file-read-only", 0444, kNobody, 0755, kNobody, 2,
+       "sem permissão para alterar o arquivo"},
+      {"roots-file-in-a-folder-open-to-all", 0644, 0, 0777, 0, 2,
+       "sem permissão para alterar o arquivo"},
+      {"own-file-in-roots-folder", 0644, kNobody, 0755, 0, 2,
+       "sem permissão para escrever na pasta"},
+      {"own-file-in-own-folder", 0644, kNobody, 0755, kNobody, 0, nullptr},
+  };
+  fixtures::ScratchDir dir;
+  ASSERT_EQ(::chmod(dir.File("").c_str(), 0755), 0);
+  const std::string source = dir.Write("novos.txt", "Um\n");
+  const std::string old = "0\r\n";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string folder = dir.File(c.name);
+    const std::string file = folder + "/LUMEVAW.TXT";
+    ASSERT_TRUE(std::filesystem::create_directory(folder));
+    dir.Write(std::string(c.name) + "/LUMEVAW.TXT", old);
+    ASSERT_EQ(::chown(file.c_str(), c.fileOwner, c.fileOwner), 0);
+    ASSERT_EQ(::chmod(file.c_str(), c.fileMode), 0);
+    ASSERT_EQ(::chown(folder.c_str(), c.folderOwner, c.folderOwner), 0);
+    ASSERT_EQ(::chmod(folder.c_str(), c.folderMode), 0);
+
+    const std::string errFile = dir.File(std::string(c.name) + ".err");
+    const int exitCode = RunAsNobody({"--import", source, file}, errFile);
+    const std::string err = ReadBytes(errFile);
+    EXPECT_EQ(exitCode, c.exitCode) << err;
+    struct stat info {};
+    ASSERT_EQ(::stat(file.c_str(), &info), 0);
+    EXPECT_EQ(info.st_uid, c.fileOwner);
+    EXPECT_EQ(info.st_mode & 07777, c.fileMode);
+    EXPECT_EQ(EntriesOf(folder), std::vector<std::string>{"LUMEVAW.TXT"});
+    if (c.says == nullptr) {
+      EXPECT_EQ(ReadBytes(file), "1\r\n" + fixtures::Verse("", "Um") + "\r\n");
+      continue;
+    }
+    EXPECT_EQ(ReadBytes(file), old);
+    for (const char* advice : {c.says, "Você não pode alterar", "sudoedit ", "--pasta-pessoal"}) {
+      EXPECT_NE(err.find(advice), std::string::npos) << advice << " in:\n" << err;
+    }
+  }
 }
 
 }  // namespace

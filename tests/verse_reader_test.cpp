@@ -126,9 +126,19 @@ LongFile OnlyLineEnds(const char* name, const std::string& lineEnd, std::size_t 
   return f;
 }
 
+// Dense line ends before a Ctrl+Z and short lines a stretch behind it: a
+// count that ran on past the Ctrl+Z would land on one of those.
+LongFile CtrlZBeforeShortLines(const char* name) {
+  LongFile f = OnlyLineEnds(name, "\r\n", 700);
+  f.bytes += "\x1a" + std::string(2000, 'z');
+  for (int k = 0; k < 1000; ++k) f.bytes += "b\r";
+  return f;
+}
+
 const LongFile kLongFiles[] = {
     VariedLines("varied_lines"),
     VariedLines("ctrl_z_in_line_151", 40),
+    CtrlZBeforeShortLines("ctrl_z_before_short_lines"),
     OnlyLineEnds("only_carriage_returns", "\r", 2000),
     OnlyLineEnds("only_crlf", "\r\n", 1500),
 };

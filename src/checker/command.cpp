@@ -9,6 +9,7 @@
 #include "build_facts.h"
 #include "checker/bible_door.h"
 #include "checker/cp1252_text.h"
+#include "checker/edit_advice.h"
 #include "checker/file_errors.h"
 #include "checker/fix.h"
 #include "checker/import.h"
@@ -166,36 +167,6 @@ std::string RealFile(const std::string& path) {
   std::error_code error;
   const std::filesystem::path real = std::filesystem::canonical(path, error);
   return error ? std::string() : real.string();
-}
-
-// A path as the shell reads it back, for the commands that the advice gives.
-std::string ShellWord(const std::string& path) {
-  if (!path.empty() && path.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"
-                                              "0123456789/._+-") == std::string::npos) {
-    return path;
-  }
-  std::string quoted = "'";
-  for (char c : path) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return ShowPath(quoted + "'");
-}
-
-bool CanWrite(const std::string& path) { return ::access(path.c_str(), W_OK) == 0; }
-
-// How someone who may not change the verse file gets verses changed all the
-// same: as the administrator, or in a personal folder of their own, which the
-// menu script beside the checker makes with a copy of the program.
-std::string EditAdvice(const std::string& file, services::ProgramModule& program) {
-  std::string advice = "Você não pode alterar " + ShowPath(file) +
-                       ". Para editá-lo como administrador:\n  sudoedit " + ShellWord(file) + "\n";
-  const std::filesystem::path self(program.FileName());
-  if (!self.empty()) {
-    const std::string folder = self.parent_path().string();
-    advice += "Para ter versos só seus, faça uma pasta pessoal, com uma cópia do programa:\n  " +
-              ShellWord(folder + "/lumevaw-menu") +
-              " --pasta-pessoal\n"
-              "O ~/Lumeva/LUMEVAW.EXE lê então o ~/Lumeva/LUMEVAW.TXT, que é seu para editar.\n";
-  }
-  return advice;
 }
 
 int Check(const std::string& path, services::ProgramModule& program, std::ostream& out,

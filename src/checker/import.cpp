@@ -14,7 +14,7 @@
 #include "checker/check.h"
 #include "checker/cp1252_text.h"
 #include "checker/fix.h"
-#include "checker/new_file.h"
+#include "checker/held_file.h"
 #include "checker/wording.h"
 
 namespace checker {
@@ -322,11 +322,14 @@ ImportOutcome ImportVerses(const std::string& sourcePath, const std::string& ver
 ImportOutcome ImportEntries(const Source& collection, const std::string& verseFile,
                             bool transliterate, services::FileService& files,
                             const std::string& sourcePath) {
-  struct stat info {};
-  const bool exists = ::lstat(verseFile.c_str(), &info) == 0 || errno != ENOENT;
-  std::error_code error;
-  const std::string target =
-      exists ? std::filesystem::weakly_canonical(verseFile, error).string() : verseFile;
+  // Held from the read to the write: imports at once take turns.
+  auto opened = HeldFile::Open(verseFile, kFixLimit);
+  if (auto* refusal = std::get_if<HeldFile::Refusal>(&opened)) {
+    return Refused(refusal->exitCode, refusal->error);
+  }
+  HeldFile& held = std::get<HeldFile>(opened);
+  const bool exists = held.Existed();
+  const std::string& target = held.Path();
   if (!sourcePath.empty() && SameFile(sourcePath, target)) {
     return Refused(1, "a fonte é o próprio arquivo de versos");
   }
@@ -339,9 +342,7 @@ ImportOutcome ImportEntries(const Source& collection, const std::string& verseFi
                             "\nCorrija o arquivo de versos (veja lumevaw-check --help, --fix) e "
                             "importe de novo.");
     }
-    const ReadFile bytes = ReadWhole(target, files);
-    if (bytes.exitCode != 0) return Refused(bytes.exitCode, ShowPath(target) + ": " + bytes.error);
-    now = SplitVerseFile(bytes.bytes, report.verses);
+    now = SplitVerseFile(held.Bytes(), report.verses);
   }
 
   ImportOutcome outcome;
@@ -368,8 +369,7 @@ ImportOutcome ImportEntries(const Source& collection, const std::string& verseFi
     outcome.exitCode = allAdded ? 0 : 1;
     return outcome;
   }
-  const WriteResult written =
-      WriteNewFile(target, Number(outcome.versesNow) + "\r\n" + body, exists);
+  const WriteResult written = held.Replace(Number(outcome.versesNow) + "\r\n" + body);
   if (written.outcome != WriteResult::Outcome::kWritten) {
     outcome.exitCode = 2;
     outcome.error =

@@ -32,7 +32,7 @@ class WindowCentring final : public QObject, private QAbstractNativeEventFilter 
   // already.
   bool CentreOnScreen();
   // The size of the window's frame, once the window manager has told one
-  // that fits the screen.
+  // that fits the screen with the window in it.
   std::optional<QMargins> KnownFrame() const;
   QRect Screen() const;
   // Centres the window once more when its frame has become known since its

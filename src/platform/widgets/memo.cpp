@@ -6,8 +6,10 @@
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMimeData>
 #include <QScrollBar>
 #include <QTextBlock>
+#include <QTextDocumentFragment>
 #include <QTextLayout>
 #include <QWheelEvent>
 
@@ -16,6 +18,23 @@
 #include "platform/widgets/widget_fonts.h"
 
 namespace platform {
+
+namespace {
+
+// `text` with the blanks at the end of each of its lines, and the empty
+// lines at its end, taken away.
+QString WithoutTrailingBlanks(const QString& text) {
+  QStringList lines = text.split(u'\n');
+  for (QString& line : lines) {
+    qsizetype end = line.size();
+    while (end > 0 && line.at(end - 1).isSpace()) --end;
+    line.truncate(end);
+  }
+  while (!lines.isEmpty() && lines.back().isEmpty()) lines.pop_back();
+  return lines.join(u'\n');
+}
+
+}  // namespace
 
 TMemo::TMemo(QWidget* parent) : QTextEdit(parent) {
   setReadOnly(true);
@@ -226,6 +245,12 @@ QString TMemo::LineText(int line) {
   cursor.setPosition(displayed.start);
   cursor.setPosition(displayed.start + displayed.length, QTextCursor::KeepAnchor);
   return cursor.selectedText();
+}
+
+QMimeData* TMemo::createMimeDataFromSelection() const {
+  auto* data = new QMimeData;
+  data->setText(WithoutTrailingBlanks(textCursor().selection().toPlainText()));
+  return data;
 }
 
 void TMemo::contextMenuEvent(QContextMenuEvent* event) {
