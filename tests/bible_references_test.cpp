@@ -23,6 +23,9 @@ std::string Parsed(const std::string& list) {
   BookNames names;
   names.Add("John", "John", 2);
   names.Add("Psalms", "Ps", 2);
+  names.Add("Juan", "John", 1);
+  names.Add("Ju", "Judg", 2);  // an English abbreviation: Portuguese decides first
+  names.Add("Jn", "John", 2);
   auto parsed = ParseReferences(list, names);
   if (auto* error = std::get_if<ReferenceError>(&parsed)) return "erro: " + error->message;
   return Shown(std::get<std::vector<Passage>>(parsed));
@@ -37,6 +40,8 @@ TEST(BibleReferences, ReadsWhatPeopleWrite) {
       {"Jó 3:16", "Job 3:16-3:16"},
       {"Jn 1:1", "Jonah 1:1-1:1"},
       {"John 3:16", "John 3:16-3:16"},
+      {"Juan 3:16", "John 3:16-3:16"},
+      {"Est 2:1", "Esth 2:1-2:1"},
       {"Salmos 23", "Ps 23:0-23:0"},
       {"Sl 1-2", "Ps 1:0-2:0"},
       {"Salmo 23", "Ps 23:0-23:0"},

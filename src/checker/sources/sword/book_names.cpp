@@ -38,7 +38,7 @@ constexpr std::array<PortugueseBook, 84> kBooks{{
     {"2Chr", "2 Crônicas", "2Cr"},
     {"Ezra", "Esdras", "Ed|Esd"},
     {"Neh", "Neemias", "Ne"},
-    {"Esth", "Ester", "Et"},
+    {"Esth", "Ester", "Et|Est"},
     {"Job", "Jó", "Jb"},
     {"Ps", "Salmos", "Sl|Salmo"},
     {"Prov", "Provérbios", "Pv"},
@@ -195,34 +195,28 @@ void BookNames::KeepOnly(const std::set<std::string>& osisNames) {
 
 std::variant<std::string, BookNotFound> BookNames::Find(std::string_view typed) const {
   const std::string shown = "«" + std::string(typed) + "»";
-  for (const auto* names : {&exact_, &folded_}) {
-    const std::string key = Key(typed, names == &folded_);
-    // The best tier that knows the name decides.
-    int best = -1;
-    std::set<std::string> books;
-    for (auto [at, end] = names->equal_range(key); at != end; ++at) {
-      if (best < 0 || at->second.tier < best) {
-        best = at->second.tier;
-        books.clear();
+  const std::string exact = Key(typed, false), folded = Key(typed, true);
+  std::set<int> tiers;
+  for (const auto& [name, known] : exact_) tiers.insert(known.tier);
+  for (int tier : tiers) {
+    // The books of this tier whose name is the key, or starts with it.
+    auto matching = [&](const std::multimap<std::string, Known>& names, const std::string& key,
+                        bool start) {
+      std::set<std::string> books;
+      for (auto at = names.lower_bound(key); at != names.end(); ++at) {
+        if (start ? at->first.compare(0, key.size(), key) != 0 : at->first != key) break;
+        if (at->second.tier == tier) books.insert(at->second.osis);
       }
-      if (at->second.tier == best) books.insert(at->second.osis);
+      return books;
+    };
+    for (const std::set<std::string>& books :
+         {matching(exact_, exact, false), matching(folded_, folded, false),
+          folded.size() >= 2 ? matching(folded_, folded, true) : std::set<std::string>()}) {
+      if (books.size() == 1) return *books.begin();
+      if (books.size() > 1) {
+        return BookNotFound{shown + " pode ser " + Alternatives(books) + ": escreva mais do nome"};
+      }
     }
-    if (books.size() == 1) return *books.begin();
-    if (books.size() > 1) {
-      return BookNotFound{shown + " pode ser " + Alternatives(books) + ": escreva mais do nome"};
-    }
-  }
-  const std::string key = Key(typed, true);
-  std::set<std::string> books;
-  if (key.size() >= 2) {
-    for (auto at = folded_.lower_bound(key); at != folded_.end(); ++at) {
-      if (at->first.compare(0, key.size(), key) != 0) break;
-      books.insert(at->second.osis);
-    }
-  }
-  if (books.size() == 1) return *books.begin();
-  if (books.size() > 1) {
-    return BookNotFound{shown + " pode ser " + Alternatives(books) + ": escreva mais do nome"};
   }
   return BookNotFound{shown + " não é o nome de um livro da Bíblia"};
 }

@@ -4,12 +4,15 @@
 // other languages that the SWORD library's locales give (added by the
 // module's reader, see bible_module.h).
 //
-// A typed name is found, in order: as a name of the first tier that has it
-// (Portuguese first), letters compared in capitals; then as the same with
-// the accents dropped ("Joao" is João, while "Jó" and "Jo" stay Job and
-// João); then as the start of exactly one book's name ("Gên", "1 Cor"). A
-// leading "I", "II" or "III" counts as 1, 2 or 3; blanks and dots are
-// ignored.
+// A typed name is looked for tier by tier (Portuguese first, then the
+// module's language, then English), and in each tier: as a name, letters
+// compared in capitals; then as the same with the accents dropped ("Joao"
+// is João, while "Jó" and "Jo" stay Job and João); then as the start of
+// names ("Gên", "1 Cor"). The first of these that finds one book gives it;
+// one that finds several says which, and a Portuguese name thus beats the
+// same letters in another language ("Jn" is Jonas, "Ju" Judas, Judite or
+// Juízes). A leading "I", "II" or "III" counts as 1, 2 or 3; blanks and
+// dots are ignored.
 #pragma once
 
 #include <map>
