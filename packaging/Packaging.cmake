@@ -67,10 +67,12 @@ if(LUMEVAW_SYSTEM_LAYOUT)
   # an edited one over upgrades. The program still finds it beside itself,
   # through the link.
   set(lumevaw_verse_file ${CMAKE_INSTALL_FULL_SYSCONFDIR}/lumevaw/LUMEVAW.TXT)
-  # The checker tells how to bring the package's sample back when it is gone.
+  # The checker tells how to bring the package's sample back when it is gone,
+  # and serves the personal folder that the user's menu entry opens.
   if(TARGET lumevaw_checker)
     target_compile_definitions(lumevaw_checker PRIVATE
-                               LUMEVAW_PACKAGE_VERSE_FILE="${lumevaw_verse_file}")
+                               LUMEVAW_PACKAGE_VERSE_FILE="${lumevaw_verse_file}"
+                               LUMEVAW_APP_ID="${LUMEVAW_APP_ID}")
   endif()
   install(FILES ${PROJECT_SOURCE_DIR}/data/LUMEVAW.TXT
           DESTINATION ${CMAKE_INSTALL_FULL_SYSCONFDIR}/lumevaw)

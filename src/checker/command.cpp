@@ -166,19 +166,23 @@ bool CanWrite(const std::string& path) { return ::access(path.c_str(), W_OK) == 
 
 // How someone who may not change the verse file gets verses changed all the
 // same: as the administrator, or in a personal folder of their own, which the
-// menu script beside the checker makes with a copy of the program.
+// menu script beside the checker makes with a copy of the program (the
+// package's is the command lumevaw-menu), or has made already.
 std::string EditAdvice(const std::string& file, services::ProgramModule& program) {
   std::string advice = "Você não pode alterar " + ShowPath(file) +
                        ". Para editá-lo como administrador:\n  sudoedit " + ShellWord(file) + "\n";
   const std::filesystem::path self(program.FileName());
-  if (!self.empty()) {
-    const std::string folder = self.parent_path().string();
-    advice += "Para ter versos só seus, faça uma pasta pessoal, com uma cópia do programa:\n  " +
-              ShellWord(folder + "/lumevaw-menu") +
-              " --pasta-pessoal\n"
-              "O ~/Lumeva/LUMEVAW.EXE lê então o ~/Lumeva/LUMEVAW.TXT, que é seu para editar.\n";
+  if (self.empty()) return advice;
+  const std::string folder = self.parent_path().string();
+  if (const std::string personal = MenuPersonalFolder(folder); !personal.empty()) {
+    return advice + "Os seus versículos estão na sua pasta pessoal, em " +
+           ShowPath(personal + "/LUMEVAW.TXT") + ", que " + kName + " sem ARQUIVO verifica.\n";
   }
-  return advice;
+  const std::string menu = IsPackageChecker(folder) ? "lumevaw-menu" : ShellWord(folder + "/lumevaw-menu");
+  return advice + "Para ter versículos só seus, faça uma pasta pessoal, com uma cópia do programa:\n  " +
+         menu +
+         " --pasta-pessoal\n"
+         "O ~/Lumeva/LUMEVAW.EXE lê então o ~/Lumeva/LUMEVAW.TXT, que é seu para editar.\n";
 }
 
 int Check(const std::string& path, services::ProgramModule& program, std::ostream& out,
@@ -321,6 +325,10 @@ int Import(const std::string& source, const std::string& file, bool translit, st
 std::string DefaultVerseFile(services::ProgramModule& program) {
   const std::filesystem::path self(program.FileName());
   if (self.empty()) return "LUMEVAW.TXT";
+  // The package's checker serves the personal folder that the user's menu
+  // opens, so that it checks and imports the verses the user sees.
+  const std::string personal = MenuPersonalFolder(self.parent_path().string());
+  if (!personal.empty()) return personal + "/LUMEVAW.TXT";
   return (self.parent_path() / "LUMEVAW.TXT").string();
 }
 
