@@ -49,7 +49,7 @@ struct MenuAndFolder {
 };
 
 TEST(PersonalFolder, FoundWhereTheMenuEntryOpensIt) {
-  for (const std::string name : {"Lumeva", "Linha\nquebrada \\ fé\tok"}) {
+  for (const char* name : {"Lumeva", "Linha\nquebrada \\ fé\tok"}) {
     const MenuAndFolder menu(name);
     EXPECT_EQ(menu.Found(), menu.folder) << name;
   }
@@ -64,8 +64,8 @@ TEST(PersonalFolder, OnlyOneThatLumevawMenuMadeAndNoOneElseMayChange) {
     bool found;
   };
   const Case cases[] = {
-      {"without its mark", [](MenuAndFolder& m) { fs::remove(m.folder + "/" + checker::kPersonalMark); },
-       false},
+      {"without its mark",
+       [](MenuAndFolder& m) { fs::remove(m.folder + "/" + checker::kPersonalMark); }, false},
       {"its mark a link",
        [](MenuAndFolder& m) {
          const std::string mark = m.folder + "/" + checker::kPersonalMark;
@@ -73,7 +73,8 @@ TEST(PersonalFolder, OnlyOneThatLumevawMenuMadeAndNoOneElseMayChange) {
          fs::create_symlink(m.scratch.File("mark"), mark);
        },
        false},
-      {"its mark a folder", [](MenuAndFolder& m) {
+      {"its mark a folder",
+       [](MenuAndFolder& m) {
          const std::string mark = m.folder + "/" + checker::kPersonalMark;
          fs::remove(mark);
          fs::create_directory(mark);
@@ -81,8 +82,8 @@ TEST(PersonalFolder, OnlyOneThatLumevawMenuMadeAndNoOneElseMayChange) {
        false},
       {"writable by its group", [](MenuAndFolder& m) { ::chmod(m.folder.c_str(), 0775); }, false},
       {"writable by others", [](MenuAndFolder& m) { ::chmod(m.folder.c_str(), 0757); }, false},
-      {"in a folder that others may write", [](MenuAndFolder& m) { ::chmod(m.Scratch().c_str(), 0777); },
-       false},
+      {"in a folder that others may write",
+       [](MenuAndFolder& m) { ::chmod(m.Scratch().c_str(), 0777); }, false},
       {"in a sticky folder that others may write, as /tmp",
        [](MenuAndFolder& m) { ::chmod(m.Scratch().c_str(), 01777); }, true},
       {"a link to a personal folder",
@@ -102,7 +103,10 @@ TEST(PersonalFolder, OnlyOneThatLumevawMenuMadeAndNoOneElseMayChange) {
       {"named by an entry whose TryExec is the command lumevaw",
        [](MenuAndFolder& m) { m.WriteEntry("lumevaw"); }, false},
       {"named with a .. on the way",
-       [](MenuAndFolder& m) { m.WriteEntry(m.Scratch() + "/../" + fs::path(m.Scratch()).filename().string() + "/Lumeva/lumevaw"); },
+       [](MenuAndFolder& m) {
+         m.WriteEntry(m.Scratch() + "/../" + fs::path(m.Scratch()).filename().string() +
+                      "/Lumeva/lumevaw");
+       },
        false},
   };
   for (const Case& c : cases) {

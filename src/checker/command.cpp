@@ -31,7 +31,8 @@ constexpr char kHelp[] =
 
 Verifica o arquivo de versos do Lumeva For Windows como o próprio programa o
 lê, e diz, linha por linha, o que ele não mostraria como foi escrito. Sem
-ARQUIVO, verifica o LUMEVAW.TXT da pasta do lumevaw-check (a do LUMEVAW.EXE).
+ARQUIVO, verifica o LUMEVAW.TXT da pasta do lumevaw-check (a do LUMEVAW.EXE);
+o comando do pacote, o da pasta pessoal que o seu menu abre, se houver uma.
 
 Opções:
   --fix      escreve em CÓPIA uma cópia corrigida de ARQUIVO, que não é
@@ -178,8 +179,10 @@ std::string EditAdvice(const std::string& file, services::ProgramModule& program
     return advice + "Os seus versículos estão na sua pasta pessoal, em " +
            ShowPath(personal + "/LUMEVAW.TXT") + ", que " + kName + " sem ARQUIVO verifica.\n";
   }
-  const std::string menu = IsPackageChecker(folder) ? "lumevaw-menu" : ShellWord(folder + "/lumevaw-menu");
-  return advice + "Para ter versículos só seus, faça uma pasta pessoal, com uma cópia do programa:\n  " +
+  const std::string menu =
+      IsPackageChecker(folder) ? "lumevaw-menu" : ShellWord(folder + "/lumevaw-menu");
+  return advice +
+         "Para ter versículos só seus, faça uma pasta pessoal, com uma cópia do programa:\n  " +
          menu +
          " --pasta-pessoal\n"
          "O ~/Lumeva/LUMEVAW.EXE lê então o ~/Lumeva/LUMEVAW.TXT, que é seu para editar.\n";

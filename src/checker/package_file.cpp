@@ -20,7 +20,7 @@ namespace checker {
 namespace {
 
 // A menu entry is a few lines; a bigger file is not one that lumevaw-menu wrote.
-constexpr off_t kLargestEntry = 64 * 1024;
+constexpr off_t kLargestEntry = off_t{64} * 1024;
 
 // The value of the first TryExec line of the desktop entry TEXT, its
 // escapes undone (\\, \n, \t, \r, \s), as lumevaw-menu spells it.
@@ -115,7 +115,8 @@ std::string RestoreAdvice(const std::string& missing, const std::string& package
 
 std::string PersonalFolderOf(const std::string& entry, uid_t user) {
   struct stat info {};
-  if (::lstat(entry.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size > kLargestEntry) {
+  if (::lstat(entry.c_str(), &info) != 0 || !S_ISREG(info.st_mode) ||
+      info.st_size > kLargestEntry) {
     return {};
   }
   std::ifstream in(entry, std::ios::binary);
@@ -136,8 +137,7 @@ std::string PersonalFolderOf(const std::string& entry, uid_t user) {
 
 bool IsPackageChecker(const std::string& folder) {
   struct stat info {};
-  return !PackageVerseFile().empty() &&
-         ::lstat((folder + "/" + kPersonalMark).c_str(), &info) != 0;
+  return !PackageVerseFile().empty() && ::lstat((folder + "/" + kPersonalMark).c_str(), &info) != 0;
 }
 
 std::string MenuPersonalFolder(const std::string& folder) {
