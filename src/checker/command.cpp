@@ -29,7 +29,8 @@ constexpr char kHelp[] =
 
 Verifica o arquivo de versos do Lumeva For Windows como o próprio programa o
 lê, e diz, linha por linha, o que ele não mostraria como foi escrito. Sem
-ARQUIVO, verifica o LUMEVAW.TXT da pasta do lumevaw-check (a do LUMEVAW.EXE).
+ARQUIVO, verifica o LUMEVAW.TXT da pasta do lumevaw-check (a do LUMEVAW.EXE);
+o comando do pacote, o da pasta pessoal que o seu menu abre, se houver uma.
 
 Opções:
   --fix      escreve em CÓPIA uma cópia corrigida de ARQUIVO, que não é
@@ -289,6 +290,10 @@ int Import(const std::string& source, const std::string& file, bool translit, st
 std::string DefaultVerseFile(services::ProgramModule& program) {
   const std::filesystem::path self(program.FileName());
   if (self.empty()) return "LUMEVAW.TXT";
+  // The package's checker serves the personal folder that the user's menu
+  // opens, so that it checks and imports the verses the user sees.
+  const std::string personal = MenuPersonalFolder(self.parent_path().string());
+  if (!personal.empty()) return personal + "/LUMEVAW.TXT";
   return (self.parent_path() / "LUMEVAW.TXT").string();
 }
 
