@@ -50,11 +50,10 @@ TEST(FixUnderAttack, NeverReplacesAFifoTradedIntoTheCopysPlace) {
   std::thread trader([&] {
     while (!stop) ::renameat2(AT_FDCWD, out.c_str(), AT_FDCWD, spare.c_str(), RENAME_EXCHANGE);
   });
-  services::PosixFileService files;
   int written = 0, refused = 0, other = 0;
   const auto deadline = Clock::now() + std::chrono::seconds(10);
   while ((written < 200 || refused < 200) && Clock::now() < deadline) {
-    const int code = checker::FixVerseFile(in, out, true, files).exitCode;
+    const int code = checker::FixVerseFile(in, out, true).exitCode;
     // 1: the copy seemed gone for a moment, and then was there again.
     (code == 0 ? written : code == 1 || code == 2 ? refused : other) += 1;
   }

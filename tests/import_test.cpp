@@ -2,7 +2,7 @@
 // lumevaw-check --import: collections in each format and encoding turned
 // into verse lines that the program reads back as they were written, what
 // is left out and why, and the verse file written over whole.
-#include "checker/import.h"
+#include "checker/sources/source_file.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -92,10 +92,10 @@ const std::vector<SourceCase> kSources = {
      {}},
     {"CsvWithSemicolonsInCp1252WithCrLf",
      "planilha.csv",
-     "Gn 1,1;No princ\xEDpio, criou Deus\r\nSl 1,1;Feliz, o homem; e mais\r\nA;B;C\r\n",
+     "Gn 1,1;No princ\xEDpio, criou Deus\r\nSl 1,1;\"Feliz; o homem\"\r\n",
      false,
-     {Line("Gn 1,1", "No princ\xEDpio, criou Deus")},
-     {{2, LeftOut::kWideRow}, {3, LeftOut::kWideRow}}},
+     {Line("Gn 1,1", "No princ\xEDpio, criou Deus"), Line("Sl 1,1", "Feliz; o homem")},
+     {}},
     {"CharacterOutsideCp1252IsLeftOut",
      "f.txt",
      "Ida\nSeta \xE2\x86\x92 aqui\nVolta\n",
@@ -136,7 +136,7 @@ TEST_P(ImportOfASource, AddsItsEntriesAndSaysWhatItLeavesOut) {
   const std::string file = dir.File("LUMEVAW.TXT");
   services::PosixFileService files;
   const checker::ImportOutcome outcome =
-      checker::ImportVerses(source, file, c.transliterate, files);
+      checker::ImportVerses(source, file, c.transliterate);
 
   std::string expected = std::to_string(c.lines.size()) + "\r\n";
   for (const std::string& line : c.lines) expected += line + "\r\n";
@@ -151,19 +151,19 @@ TEST_P(ImportOfASource, AddsItsEntriesAndSaysWhatItLeavesOut) {
   for (const Left& left : c.leftOut) {
     EXPECT_EQ(outcome.leftOut.count(left.reason), 1u) << "line " << left.line;
     const bool noted = std::any_of(outcome.notes.begin(), outcome.notes.end(),
-                                   [&](const auto& note) { return note.line == left.line; });
+                                   [&](const auto& note) { return note.from == "linha " + std::to_string(left.line); });
     EXPECT_TRUE(noted) << "line " << left.line;
   }
   if (!c.note.empty()) {
     std::string notes;
     for (const auto& note : outcome.notes) {
-      notes += "linha " + std::to_string(note.line) + ": " + note.message + "\n";
+      notes += note.from + ": " + note.message + "\n";
     }
     EXPECT_NE(notes.find(c.note), std::string::npos) << notes;
   }
 
   // The program reads each line back whole, and the check finds nothing in
-  // it but a reference that the source did not give.
+  // it, a reference that the source did not give included.
   TextFile verses;
   verses.Assign(file);
   ASSERT_EQ(verses.Reset(files), 0);
@@ -171,9 +171,7 @@ TEST_P(ImportOfASource, AddsItsEntriesAndSaysWhatItLeavesOut) {
   for (const std::string& line : c.lines) {
     EXPECT_EQ(verses.ReadLine(), line);
     const auto problem = checker::CheckReference(line);
-    if (problem) {
-      EXPECT_EQ(problem->message, "a referência (colunas 1 a 24) está em branco");
-    }
+    EXPECT_FALSE(problem) << problem->message;
   }
   verses.Close();
 }
@@ -184,8 +182,7 @@ INSTANTIATE_TEST_SUITE_P(Table, ImportOfASource, testing::ValuesIn(kSources),
 class ImportIntoAFile : public testing::Test {
  protected:
   checker::ImportOutcome Import(const std::string& source, const std::string& file) {
-    services::PosixFileService files;
-    return checker::ImportVerses(source, file, false, files);
+    return checker::ImportVerses(source, file, false);
   }
   fixtures::ScratchDir dir;
 };
@@ -203,9 +200,9 @@ TEST_F(ImportIntoAFile, KeepsItsLinesAndModeAndReportsASecondImport) {
   EXPECT_EQ(outcome.added, 1u);
   EXPECT_EQ(outcome.leftOut[LeftOut::kDuplicate], 1u);
   ASSERT_FALSE(outcome.notes.empty());
-  EXPECT_EQ(outcome.notes[0].line, 1u);
+  EXPECT_EQ(outcome.notes[0].from, "linha 1");
   EXPECT_EQ(outcome.notes[0].message,
-            "já está no arquivo de versos (linha 3): não adicionada de novo");
+            "já está no arquivo de versículos (linha 3): não adicionada de novo");
   const std::string now =
       "3" + old.substr(1, old.size() - 3) + Line("Sl 23:1", "O Senhor") + "\r\n";
   EXPECT_EQ(ReadBytes(file), now);
@@ -282,13 +279,13 @@ TEST(ImportCommand, SaysWhatItAddedAndLeftOut) {
                 " (novo)\n"
                 "Adicionadas: 1 entrada de 4; de fora: 3 (1 vazia, 1 com caractere fora do "
                 "código 1252, 1 repetida).\n"
-                "Sem referência, pois a fonte não dá uma: 1 verso adicionado; o programa "
-                "mostra só o texto, e a verificação aponta a referência em branco.\n"
-                "O arquivo tinha 0 versos e agora tem 1.\n");
+                "Sem referência, pois a fonte não dá uma: 1 versículo adicionado; o programa "
+                "mostra só o texto.\n"
+                "O arquivo tinha 0 versículos e agora tem 1.\n");
   run = RunCommand({"--import", "--translit", source, file});
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_NE(run.out.find("linha 4: «→» (U+2192) trocado por «->»\n"), std::string::npos) << run.out;
-  EXPECT_NE(run.out.find("O arquivo tinha 1 verso e agora tem 2.\n"), std::string::npos);
+  EXPECT_NE(run.out.find("O arquivo tinha 1 versículo e agora tem 2.\n"), std::string::npos);
 
   for (const auto& args : std::vector<std::vector<std::string>>{{"--import"},
                                                                 {"--import", "a", "b", "c"},
