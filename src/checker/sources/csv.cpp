@@ -4,8 +4,10 @@
 // The separator is "," or ";", whichever splits the first row into two
 // columns (or into the names of a header). A header row names the columns,
 // in Portuguese or English, accents and case aside: referência (reference,
-// ref); livro (book), capítulo (chapter), versículo (verse); texto (text).
-// Book, chapter and verse make the reference "João 11:35". Without a header
+// ref); livro (book), capítulo (chapter), versículo (verse); texto (text);
+// the text and one more of them make a header, and columns of other names
+// are left aside. Book, chapter and verse make the reference "João 11:35".
+// Without a header
 // a row is one verse line (its reference at its start, as a plain line) or
 // the columns reference,text; a row of more columns refuses the source, since
 // which column is which cannot be known.
@@ -68,14 +70,16 @@ Column ColumnNamed(std::string_view name) {
   return Column::kOther;
 }
 
-// The columns a header row names, when it is one: every field a known name,
-// a text among them. "referência,versículo" names the text "versículo".
+// The columns a header row names, when it is one: the text and at least one
+// other known name; columns of other names are left aside. "referência,
+// versículo" names the text "versículo".
 std::optional<std::vector<Column>> HeaderOf(const Row& row) {
   std::vector<Column> columns;
   bool text = false, reference = false, verse = false;
+  std::size_t known = 0;
   for (std::size_t i = 0; i < row.columns && i < row.fields.size(); ++i) {
     const Column column = ColumnNamed(row.fields[i]);
-    if (column == Column::kOther) return std::nullopt;
+    known += column != Column::kOther;
     text |= column == Column::kText;
     reference |= column == Column::kReference;
     verse |= column == Column::kVerse;
@@ -87,7 +91,7 @@ std::optional<std::vector<Column>> HeaderOf(const Row& row) {
     }
     text = true;
   }
-  if (!text || row.columns > row.fields.size()) return std::nullopt;
+  if (!text || known < 2 || row.columns > row.fields.size()) return std::nullopt;
   return columns;
 }
 
