@@ -30,9 +30,10 @@ constexpr char kHelp[] =
      lumevaw-check --fix [--force] ARQUIVO CÓPIA
      lumevaw-check --import [--translit] FONTE [ARQUIVO]
 
-Verifica o arquivo de versículos do Lumeva For Windows como o próprio programa o
-lê, e diz, linha por linha, o que ele não mostraria como foi escrito. Sem
-ARQUIVO, verifica o LUMEVAW.TXT da pasta do lumevaw-check (a do LUMEVAW.EXE).
+Verifica o arquivo de versículos do Lumeva For Windows como o próprio
+programa o lê, e diz, linha por linha, o que ele não mostraria como foi
+escrito. Sem ARQUIVO, verifica o LUMEVAW.TXT da pasta do lumevaw-check (a do
+LUMEVAW.EXE).
 
 Opções:
   --fix      escreve em CÓPIA uma cópia corrigida de ARQUIVO, que não é
@@ -41,31 +42,33 @@ Opções:
   --force    com --fix, escreve por cima de uma CÓPIA que já existe; só um
              arquivo comum é substituído, nunca uma pasta, um dispositivo,
              um FIFO, um socket ou um link
-  --import   acrescenta a ARQUIVO (sem ele, ao LUMEVAW.TXT da pasta) os versículos
-             de FONTE, um por linha no formato do programa, e atualiza a
-             contagem; ARQUIVO é trocado de uma vez, com as mesmas permissões,
-             e criado se não existe. FONTE pode ser um arquivo de "fortune"
-             (entradas separadas por uma linha com %; um "-- Autor" no fim
-             vira a referência), texto com um versículo por linha ("João 3:16
-             Porque...") ou uma planilha salva como .csv (colunas
-             referência,texto, separadas por vírgula ou ponto e vírgula), em
-             UTF-8, Latin-1 ou código 1252, com CR LF ou LF. Uma entrada de
-             várias linhas vira uma linha só. Ficam de fora, cada uma dita
-             com a sua linha na FONTE: a vazia, a mais longa que os 231
-             caracteres que o programa mostra depois da referência, a que tem
-             um caractere que o código 1252 não tem, e a que já está em
-             ARQUIVO
+  --import   acrescenta a ARQUIVO (sem ele, ao LUMEVAW.TXT da pasta) os
+             versículos de FONTE, um por linha no formato do programa, e
+             atualiza a contagem; ARQUIVO é trocado de uma vez, com as mesmas
+             permissões, e criado se não existe. FONTE pode ser um arquivo de
+             "fortune" (entradas separadas por uma linha com %; um "-- Autor"
+             no fim vira a referência), texto com um versículo por linha
+             ("João 3:16 Porque...") ou uma planilha salva como .csv
+             (separada por vírgula ou ponto e vírgula: com um cabeçalho que dê
+             o nome das colunas, referência ou livro, capítulo e versículo, e
+             texto; sem ele, as colunas referência,texto), em UTF-8, Latin-1
+             ou código 1252, com CR LF ou LF. Uma entrada de várias linhas
+             vira uma linha só. Ficam de fora, cada uma dita com a sua linha
+             na FONTE: a vazia, a mais longa que os 231 caracteres que o
+             programa mostra depois da referência, a que tem um caractere que
+             o código 1252 não tem, e a que já está em ARQUIVO
   --translit com --import, troca o caractere que o código 1252 não tem pelo
              mais próximo ("ā" por "a", "→" por "->"; ou "?") em vez de
              deixar a entrada de fora
   --help     mostra esta ajuda
   --version  mostra a versão
 
-O arquivo de versículos: código 1252 (Windows ocidental), fins de linha CR LF. A
-primeira linha tem o número de versículos; cada linha seguinte, um versículo: a
-referência nas colunas 1 a 24 (completada com espaços) e o texto a partir da
-25. Uma linha termina num CR; um LF sozinho não termina a linha. Só os 255
-primeiros caracteres de uma linha são lidos, e nada depois de um Ctrl+Z.
+O arquivo de versículos: código 1252 (Windows ocidental), fins de linha
+CR LF. A primeira linha tem o número de versículos; cada linha seguinte, um
+versículo: a referência nas colunas 1 a 24 (completada com espaços) e o texto
+a partir da 25. Uma linha termina num CR; um LF sozinho não termina a linha.
+Só os 255 primeiros caracteres de uma linha são lidos, e nada depois de um
+Ctrl+Z.
 
 Códigos de saída:
   0  tudo certo: o programa mostra todos os versículos como foram escritos
@@ -73,7 +76,8 @@ Códigos de saída:
      foram acrescentadas)
   1  há problemas no arquivo (com --fix: nada foi escrito, pois a CÓPIA já
      existe ou o arquivo tem algo que o --fix não corrige; com --import:
-     alguma entrada ficou de fora, ou ARQUIVO precisa antes do --fix)
+     alguma entrada ficou de fora, a planilha tem colunas sem nome, ou
+     ARQUIVO precisa antes do --fix)
   2  o arquivo não pôde ser lido (com --fix: ou a CÓPIA não pôde ser
      escrita; com --import: ou FONTE não pôde ser lida, ou ARQUIVO não pôde
      ser escrito), ou os argumentos estão errados

@@ -33,6 +33,8 @@ constexpr std::array<Composition, 29> kCapitals{{
     {0x17D, 'Z', kCaron},     {0x178, 'Y', kDiaeresis},
 }};
 
+}  // namespace
+
 std::optional<char32_t> Compose(char32_t letter, char32_t accent) {
   if (accent < kGrave || accent > kCedilla) return std::nullopt;
   const bool lower = letter >= 'a' && letter <= 'z';
@@ -47,8 +49,6 @@ std::optional<char32_t> Compose(char32_t letter, char32_t accent) {
   }
   return std::nullopt;
 }
-
-}  // namespace
 
 LineEncoding ClassifyLine(std::string_view line) {
   LineEncoding encoding;
@@ -71,24 +71,7 @@ LineEncoding ClassifyLine(std::string_view line) {
 std::u32string ComposedCharacters(std::string_view utf8) {
   std::u32string characters;
   characters.reserve(utf8.size());
-  for (std::size_t i = 0; i < utf8.size();) {
-    char32_t c = static_cast<unsigned char>(utf8[i]);
-    std::size_t length = 1;
-    if (c >= 0x80) {
-      if (auto sequence = Utf8SequenceAt(utf8, i)) {
-        c = sequence->character;
-        length = sequence->length;
-      }
-    }
-    i += length;
-    if (!characters.empty()) {
-      if (auto composed = Compose(characters.back(), c)) {
-        characters.back() = *composed;
-        continue;
-      }
-    }
-    characters += c;
-  }
+  ForEachComposedCharacter(utf8, [&characters](char32_t c) { characters += c; });
   return characters;
 }
 
@@ -104,13 +87,17 @@ std::optional<unsigned char> ToCp1252(char32_t c) {
 std::variant<std::string, Unconvertible> Utf8LineToCp1252(std::string_view line) {
   std::string converted;
   std::size_t column = 0;
-  for (char32_t c : ComposedCharacters(line)) {
-    if (c == kByteOrderMarkCharacter) continue;  // editors show no column for it
+  std::optional<Unconvertible> failed;
+  ForEachComposedCharacter(line, [&](char32_t c) {
+    if (failed || c == kByteOrderMarkCharacter) return;  // editors show no column for a mark
     ++column;
-    auto byte = ToCp1252(c);
-    if (!byte) return Unconvertible{column, c};
-    converted += static_cast<char>(*byte);
-  }
+    if (auto byte = ToCp1252(c)) {
+      converted += static_cast<char>(*byte);
+    } else {
+      failed = Unconvertible{column, c};
+    }
+  });
+  if (failed) return *failed;
   return converted;
 }
 

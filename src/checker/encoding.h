@@ -18,6 +18,8 @@
 #include <string_view>
 #include <variant>
 
+#include "checker/cp1252_text.h"
+
 namespace checker {
 
 struct LineEncoding {
@@ -27,9 +29,17 @@ struct LineEncoding {
 };
 LineEncoding ClassifyLine(std::string_view line);
 
-// The characters of UTF-8 text, combining accents put on their letters where
-// code page 1252 has the pair as one letter; a byte of no sequence stands
-// for the character of its value.
+// The letter that a letter and a combining accent make, where code page 1252
+// has it.
+std::optional<char32_t> Compose(char32_t letter, char32_t accent);
+
+// Calls take(character) for each character of UTF-8 text, combining accents
+// put on their letters where code page 1252 has the pair as one letter; a
+// byte of no sequence stands for the character of its value. One character
+// is held back until the next shows whether an accent follows.
+template <typename Take>
+void ForEachComposedCharacter(std::string_view utf8, Take&& take);
+
 std::u32string ComposedCharacters(std::string_view utf8);
 
 // The code page 1252 byte of a character. The C1 characters U+0080 to
@@ -51,5 +61,33 @@ std::variant<std::string, Unconvertible> Utf8LineToCp1252(std::string_view line)
 std::string Cp1252LineToUtf8(std::string_view line);
 
 inline constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+template <typename Take>
+void ForEachComposedCharacter(std::string_view utf8, Take&& take) {
+  char32_t held = 0;
+  bool holding = false;
+  for (std::size_t i = 0; i < utf8.size();) {
+    char32_t c = static_cast<unsigned char>(utf8[i]);
+    std::size_t length = 1;
+    if (c >= 0x80) {
+      if (auto sequence = Utf8SequenceAt(utf8, i)) {
+        c = sequence->character;
+        length = sequence->length;
+      }
+      if (holding) {
+        if (auto composed = Compose(held, c)) {
+          held = *composed;
+          i += length;
+          continue;
+        }
+      }
+    }
+    i += length;
+    if (holding) take(held);
+    held = c;
+    holding = true;
+  }
+  if (holding) take(held);
+}
 
 }  // namespace checker

@@ -96,28 +96,23 @@ Converted Convert(std::string_view utf8, bool transliterate) {
   Converted converted;
   std::string& bytes = converted.bytes;
   bytes.reserve(utf8.size());
-  auto append = [&bytes](std::string_view piece) {
-    for (char c : piece) {
-      if (c == ' ' && (bytes.empty() || bytes.back() == ' ')) continue;
-      bytes += c;
-    }
+  auto append = [&bytes](char c) {
+    if (c != ' ' || (!bytes.empty() && bytes.back() != ' ')) bytes += c;
   };
-  for (char32_t c : ComposedCharacters(utf8)) {
+  ForEachComposedCharacter(utf8, [&](char32_t c) {
+    if (c >= 0x20 && c < 0x7F) return append(static_cast<char>(c));  // the most of any text
     if (IsSpacing(c)) c = ' ';
-    if (auto byte = Cp1252Byte(c)) {
-      append(std::string_view(&*byte, 1));
-      continue;
-    }
+    if (auto byte = Cp1252Byte(c)) return append(*byte);
     const std::string replacement = Transliteration(c);
     const std::string shown = replacement.empty() ? "nada" : Quote(replacement);
     if (transliterate) {
-      append(replacement);
+      for (char r : replacement) append(r);
       converted.notes.push_back(Named(c) + " trocado por " + shown);
     } else if (!converted.lacking) {
       converted.lacking = Named(c) + " não tem lugar no código 1252: entrada não adicionada (com " +
                           "--translit, ele vira " + shown + ")";
     }
-  }
+  });
   while (!bytes.empty() && bytes.back() == ' ') bytes.pop_back();
   return converted;
 }
@@ -197,7 +192,10 @@ class NewVerseFile {
     std::size_t entry = 0;   // of the entries added
   };
 
-  explicit NewVerseFile(std::size_t room) : known_(16, Hash{&bytes_}, Equal{&bytes_}) {
+  // room: about the bytes the file will have; a verse line is some 100 of them.
+  explicit NewVerseFile(std::size_t room)
+      : known_(std::min<std::size_t>(room / 100, kMostVerses) + 16, Hash{&bytes_},
+               Equal{&bytes_}) {
     bytes_.reserve(room + kCountRoom);
     bytes_.assign(kCountRoom, ' ');
   }
@@ -276,17 +274,17 @@ class Importer {
       return Leave(refused->reason, entry.from, std::move(refused->message));
     }
     VerseLine& line = std::get<VerseLine>(made);
+    if (outcome_.versesNow >= kMostVerses) {
+      return Leave(LeftOut::kFileFull, entry.from,
+                   "o arquivo de versículos já tem 65535 versículos, o máximo que o programa "
+                   "sorteia: entrada não adicionada");
+    }
     if (const NewVerseFile::Where* known = file_.Find(line.line)) {
       return Leave(LeftOut::kDuplicate, entry.from,
                    known->inFile ? "já está no arquivo de versículos (linha " +
                                        Number(known->line) + "): não adicionada de novo"
                                  : "repete a entrada " + std::string(places_[known->entry].starts_with("linha ") ? "da " : "de ") + places_[known->entry] +
                                        ": não adicionada de novo");
-    }
-    if (outcome_.versesNow >= kMostVerses) {
-      return Leave(LeftOut::kFileFull, entry.from,
-                   "o arquivo de versículos já tem 65535 versículos, o máximo que o programa "
-                   "sorteia: entrada não adicionada");
     }
     for (std::string& note : line.notes) outcome_.notes.push_back({entry.from, std::move(note)});
     if (line.withoutReference) ++outcome_.withoutReference;

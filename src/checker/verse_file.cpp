@@ -23,7 +23,9 @@ std::string_view ContentBeforeCtrlZ(std::string_view bytes) {
 bool AuthorLines::Next(std::string_view* line, End* end) {
   if (rest_.empty()) return false;
   ++number_;
-  const std::size_t at = rest_.find_first_of("\r\n");
+  std::size_t at = 0;
+  while (at < rest_.size() && rest_[at] != '\r' && rest_[at] != '\n') ++at;
+  if (at == rest_.size()) at = std::string_view::npos;
   End how = End::kNone;
   std::size_t taken = rest_.size();
   if (at != std::string_view::npos) {

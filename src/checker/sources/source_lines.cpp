@@ -96,18 +96,17 @@ std::string_view Trim(std::string_view s) {
 }
 
 void AppendJoined(std::string* text, std::string_view piece) {
-  piece = Trim(piece);
-  if (piece.empty()) return;
-  if (!text->empty()) *text += ' ';
-  bool blank = false;
-  for (char c : piece) {
-    if (IsBlank(c) || c == '\n' || c == '\r') {
-      blank = true;
+  const auto blank = [](char c) { return IsBlank(c) || c == '\r' || c == '\n'; };
+  for (std::size_t at = 0; at < piece.size();) {
+    if (blank(piece[at])) {
+      ++at;
       continue;
     }
-    if (blank) *text += ' ';
-    blank = false;
-    *text += c;
+    std::size_t end = at;
+    while (end < piece.size() && !blank(piece[end])) ++end;
+    if (!text->empty()) *text += ' ';
+    text->append(piece.substr(at, end - at));
+    at = end;
   }
 }
 
