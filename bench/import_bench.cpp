@@ -44,7 +44,7 @@ namespace {
 // The source: entry n has a number of its own, so that none repeats.
 std::uint64_t WriteFortunes(const std::string& path, int entries) {
   static const char* const kLines[] = {
-      "Quem n\xC3\xA3o arrisca n\xC3\xA3o petisca, e quem espera sempre alcan\xC3\xA7" "a",
+      "Quem n\xC3\xA3o arrisca n\xC3\xA3o petisca, e quem espera sempre alcan\u00E7a",
       "a paci\xC3\xAAncia \xC3\xA9 amarga, mas o seu fruto \xC3\xA9 doce como o mel",
       "devagar se vai ao longe; quem tudo quer tudo perde no fim",
   };
@@ -67,6 +67,7 @@ struct Ran {
 // peak resident size.
 Ran Run(const std::vector<std::string>& args) {
   std::vector<char*> argv;
+  argv.reserve(args.size() + 1);
   for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
   argv.push_back(nullptr);
   posix_spawn_file_actions_t actions;
@@ -117,10 +118,10 @@ void BM_Import(benchmark::State& state) {
 
 // The reference: the same file converted and its entries joined, in one pipeline.
 void BM_AwkIconvReference(benchmark::State& state) {
-  const std::string pipeline =
-      "iconv -f UTF-8 -t CP1252 '" + source +
-      "' | awk 'BEGIN { RS = \"%\\n\" } { gsub(/[ \\t\\n]+/, \" \"); n++;"
-      " printf \"%-24s%s\\r\\n\", \"\", $0 } END { print n }' > '" + referenceOut + "'";
+  const std::string pipeline = "iconv -f UTF-8 -t CP1252 '" + source +
+                               "' | awk 'BEGIN { RS = \"%\\n\" } { gsub(/[ \\t\\n]+/, \" \"); n++;"
+                               " printf \"%-24s%s\\r\\n\", \"\", $0 } END { print n }' > '" +
+                               referenceOut + "'";
   for (auto _ : state) {
     if (Run({"sh", "-c", pipeline}).status != 0) {
       failed = true;
@@ -215,8 +216,7 @@ int main(int argc, char** argv) {
   }();
   if (first.status != ExpectedStatus() ||
       firstLine != std::to_string(std::min(entries, kMostVerses)) + "\r") {
-    std::printf("THE IMPORT FAILED: exit %d, count line \"%s\"\n", first.status,
-                firstLine.c_str());
+    std::printf("THE IMPORT FAILED: exit %d, count line \"%s\"\n", first.status, firstLine.c_str());
     return 1;
   }
 
@@ -242,17 +242,18 @@ int main(int argc, char** argv) {
   const double referenceNs = Median(reporter.nanoseconds[kReferenceName]);
   const double ratio = importNs / referenceNs;
   const long peak = Median(importPeaks);
-  const double multiple = static_cast<double>(peak - fixedKilobytes) * 1024 / sourceSize;
+  const double multiple =
+      static_cast<double>(peak - fixedKilobytes) * 1024 / static_cast<double>(sourceSize);
   const char* judged = smoke ? "; not judged in a smoke run" : "";
-  std::printf("\n==== summary (%d interleaved rounds, %d entries, %.1f MB) ====\n", rounds,
-              entries, static_cast<double>(sourceSize) / 1e6);
+  std::printf("\n==== summary (%d interleaved rounds, %d entries, %.1f MB) ====\n", rounds, entries,
+              static_cast<double>(sourceSize) / 1e6);
   std::printf("median import              : %9.1f ms\n", importNs / 1e6);
   std::printf("median awk + iconv         : %9.1f ms\n", referenceNs / 1e6);
   std::printf("ratio import / reference   : %9.2f   (goal: at most 1.30%s)\n", ratio,
               smoke ? judged : (ratio <= 1.30 ? ", met" : ", NOT met"));
   std::printf("peak resident size         : %9ld kB, of which %ld kB the process's fixed cost\n",
               peak, fixedKilobytes);
-  std::printf("beyond the fixed cost      : %9.2f times the source (goal: at most 4%s)\n",
-              multiple, smoke ? judged : (multiple <= 4 ? ", met" : ", NOT met"));
+  std::printf("beyond the fixed cost      : %9.2f times the source (goal: at most 4%s)\n", multiple,
+              smoke ? judged : (multiple <= 4 ? ", met" : ", NOT met"));
   return 0;
 }

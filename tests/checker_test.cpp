@@ -22,9 +22,9 @@
 #include "checker/command.h"
 #include "checker/file_errors.h"
 #include "checker/fix.h"
-#include "checker/verse_file.h"
 #include "checker/new_file.h"
 #include "checker/package_file.h"
+#include "checker/verse_file.h"
 #include "support/verse_fixtures.h"
 
 namespace {

@@ -2,8 +2,6 @@
 // lumevaw-check --import: collections in each format and encoding turned
 // into verse lines that the program reads back as they were written, what
 // is left out and why, and the verse file written over whole.
-#include "checker/sources/source_file.h"
-
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -18,6 +16,7 @@
 #include "checker/command.h"
 #include "checker/fix.h"
 #include "checker/reference.h"
+#include "checker/sources/source_file.h"
 #include "support/verse_fixtures.h"
 
 namespace {
@@ -100,7 +99,8 @@ const std::vector<SourceCase> kSources = {
      {}},
     {"BibleCsvWithAPortugueseHeader",
      "biblia.csv",
-     "Livro;Cap\xC3\xADtulo;Vers\xC3\xAD" "culo;Texto\nJo\xC3\xA3o;11;35;Jesus chorou.\n"
+     "Livro;Cap\xC3\xADtulo;Vers\xC3\xAD"
+     "culo;Texto\nJo\xC3\xA3o;11;35;Jesus chorou.\n"
      "1 Jo\xC3\xA3o;4;8;Deus \xC3\xA9 amor.\n",
      false,
      {Line("Jo\xE3o 11:35", "Jesus chorou."), Line("1 Jo\xE3o 4:8", "Deus \xE9 amor.")},
@@ -163,8 +163,7 @@ TEST_P(ImportOfASource, AddsItsEntriesAndSaysWhatItLeavesOut) {
   const std::string source = dir.Write(c.fileName, c.bytes);
   const std::string file = dir.File("LUMEVAW.TXT");
   services::PosixFileService files;
-  const checker::ImportOutcome outcome =
-      checker::ImportVerses(source, file, c.transliterate);
+  const checker::ImportOutcome outcome = checker::ImportVerses(source, file, c.transliterate);
 
   std::string expected = std::to_string(c.lines.size()) + "\r\n";
   for (const std::string& line : c.lines) expected += line + "\r\n";
@@ -178,8 +177,9 @@ TEST_P(ImportOfASource, AddsItsEntriesAndSaysWhatItLeavesOut) {
   EXPECT_EQ(leftCount, c.leftOut.size());
   for (const Left& left : c.leftOut) {
     EXPECT_EQ(outcome.leftOut.count(left.reason), 1u) << "line " << left.line;
-    const bool noted = std::any_of(outcome.notes.begin(), outcome.notes.end(),
-                                   [&](const auto& note) { return note.from == "linha " + std::to_string(left.line); });
+    const bool noted = std::any_of(
+        outcome.notes.begin(), outcome.notes.end(),
+        [&](const auto& note) { return note.from == "linha " + std::to_string(left.line); });
     EXPECT_TRUE(noted) << "line " << left.line;
   }
   if (!c.note.empty()) {
@@ -388,8 +388,8 @@ TEST(ImportCommand, SaysWhatItAddedAndLeftOut) {
 // files: as root, as nobody; otherwise as this user, with them read-only.
 Ran RunAsReader(const fixtures::ScratchDir& dir, const std::string& args) {
   const bool root = ::geteuid() == 0;
-  std::filesystem::permissions(dir.File(""), root ? std::filesystem::perms(0755)
-                                                  : std::filesystem::perms(0555));
+  std::filesystem::permissions(dir.File(""),
+                               root ? std::filesystem::perms(0755) : std::filesystem::perms(0555));
   // Beside the scratch folder, where the shell (not the reader) writes them.
   const std::string out = std::filesystem::path(dir.File("")).parent_path().string() + ".out";
   const std::string err = out + ".err";

@@ -136,10 +136,10 @@ class VerseLines {
   }
 
   std::string TooLow(std::uint64_t pickable, std::uint64_t verses) const {
-    std::string head =
-        report_.count == 0
-            ? "a contagem é 0, e com 0 o programa sempre mostra o versículo 1"
-            : "a contagem é " + Number(report_.count) + ", mas há " + Number(verses) + " versículos";
+    std::string head = report_.count == 0
+                           ? "a contagem é 0, e com 0 o programa sempre mostra o versículo 1"
+                           : "a contagem é " + Number(report_.count) + ", mas há " +
+                                 Number(verses) + " versículos";
     const std::uint64_t first = pickable + 1;
     std::string which =
         first == verses

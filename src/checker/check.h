@@ -23,7 +23,7 @@ struct CheckReport {
   std::uint16_t count = 0;                 // N, the value's low 16 bits
   std::uint64_t lines = 0;                 // the program's lines, line 1 included
   std::uint64_t verses = 0;                // verse lines, up to the last that is not blank
-  std::vector<Finding> findings;          // at most ten of a kind, the rest summed up
+  std::vector<Finding> findings;           // at most ten of a kind, the rest summed up
   std::uint64_t warnings = 0;              // every finding, those summed up included
   std::uint64_t blankReferences = 0;       // verses shown with no reference, as written
 

@@ -10,8 +10,8 @@
 #include "checker/file_errors.h"
 #include "checker/fix.h"
 #include "checker/import.h"
-#include "checker/sources/source_file.h"
 #include "checker/package_file.h"
+#include "checker/sources/source_file.h"
 #include "checker/wording.h"
 #include "services/posix_services.h"
 
@@ -178,10 +178,11 @@ std::string EditAdvice(const std::string& file, services::ProgramModule& program
   const std::filesystem::path self(program.FileName());
   if (!self.empty()) {
     const std::string folder = self.parent_path().string();
-    advice += "Para ter versículos só seus, faça uma pasta pessoal, com uma cópia do programa:\n  " +
-              ShellWord(folder + "/lumevaw-menu") +
-              " --pasta-pessoal\n"
-              "O ~/Lumeva/LUMEVAW.EXE lê então o ~/Lumeva/LUMEVAW.TXT, que é seu para editar.\n";
+    advice +=
+        "Para ter versículos só seus, faça uma pasta pessoal, com uma cópia do programa:\n  " +
+        ShellWord(folder + "/lumevaw-menu") +
+        " --pasta-pessoal\n"
+        "O ~/Lumeva/LUMEVAW.EXE lê então o ~/Lumeva/LUMEVAW.TXT, que é seu para editar.\n";
   }
   return advice;
 }
@@ -313,7 +314,8 @@ int Import(const std::string& source, const std::string& file, bool translit,
   out << "Arquivo: " << ShowPath(outcome.verseFile) << (outcome.newFile ? " (novo)" : "") << "\n";
   if (!outcome.written) {
     out << "Nenhuma entrada adicionada de " << Number(outcome.entries);
-    if (left > 0) out << "; de fora: " << Number(left) << " (" << LeftOutSummary(outcome.leftOut) << ")";
+    if (left > 0)
+      out << "; de fora: " << Number(left) << " (" << LeftOutSummary(outcome.leftOut) << ")";
     out << ".\nNada foi escrito: o arquivo de versículos ficou como estava.\n";
     return outcome.exitCode;
   }
@@ -348,8 +350,7 @@ std::string FormatReport(const CheckReport& report) {
     text += "linha " + std::to_string(finding.line) + ": " + finding.message + "\n";
   }
   if (report.blankReferences > 0) {
-    text += "Nota: " +
-            Plural(report.blankReferences, "versículo não tem", "versículos não têm") +
+    text += "Nota: " + Plural(report.blankReferences, "versículo não tem", "versículos não têm") +
             " referência (colunas 1 a 24 em branco); o programa mostra o texto como foi "
             "escrito.\n";
   }

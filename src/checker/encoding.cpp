@@ -109,7 +109,8 @@ std::string Cp1252LineToUtf8(std::string_view line) {
     if (byte < 0x80) {
       utf8 += b;
     } else {
-      AppendUtf8(&utf8, services::IsUndefinedInCp1252(byte) ? byte : services::Cp1252ToUnicode(byte));
+      AppendUtf8(&utf8,
+                 services::IsUndefinedInCp1252(byte) ? byte : services::Cp1252ToUnicode(byte));
     }
   }
   return utf8;

@@ -17,7 +17,7 @@ const char* KindName(FindingKind kind) {
     case FindingKind::kNeverChosen:
       return "nunca-sorteado";
     case FindingKind::kBlankVerse:
-      return "verso-em-branco";
+      return "versiculo-em-branco";
     case FindingKind::kLineFeedAlone:
       return "lf-sozinho";
     case FindingKind::kByteOrderMark:

@@ -50,13 +50,14 @@ HeldFile& HeldFile::operator=(HeldFile&&) noexcept = default;
 HeldFile::~HeldFile() = default;
 
 std::variant<HeldFile, HeldFile::Refusal> HeldFile::Open(const std::string& path,
-                                                          std::size_t limit) {
+                                                         std::size_t limit) {
   auto state = std::make_unique<State>();
   struct stat info {};
   if (::lstat(path.c_str(), &info) != 0 && errno != ENOENT) {
     const int error = errno;
     if (const std::string folder = FolderNotEntered(path); !folder.empty()) {
-      return Refusal{2, ShowPath(path) + ": sem permissão para entrar na pasta " + ShowPath(folder)};
+      return Refusal{2,
+                     ShowPath(path) + ": sem permissão para entrar na pasta " + ShowPath(folder)};
     }
     return Refusal{2, ShowPath(path) + ": " + DescribeErrno(error)};
   }
@@ -69,8 +70,8 @@ std::variant<HeldFile, HeldFile::Refusal> HeldFile::Open(const std::string& path
     return Refusal{2, shown + ": sem permissão para alterar o arquivo"};
   }
   if (::access(FolderOf(state->path).c_str(), W_OK) != 0) {
-    return Refusal{2, shown + ": sem permissão para escrever na pasta " +
-                          ShowPath(FolderOf(state->path))};
+    return Refusal{
+        2, shown + ": sem permissão para escrever na pasta " + ShowPath(FolderOf(state->path))};
   }
   if (!state->existed) return HeldFile(std::move(state));
   state->lock = ::open(state->path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);

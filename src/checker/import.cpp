@@ -143,7 +143,6 @@ std::variant<VerseLine, Refused> MakeVerseLine(const ImportEntry& entry, bool tr
     made.notes.push_back("a referência tem mais de " + Number(kImportedReferenceLength) +
                          " caracteres e não cabe na sua coluna: ficou no começo do texto");
   }
-  if (reference.bytes.empty()) reference.bytes.clear();
   made.withoutReference = reference.bytes.empty();
   if (kReferenceLength + text.bytes.size() > kMaxLineLength) {
     return Refused{LeftOut::kTooLong,
@@ -194,8 +193,7 @@ class NewVerseFile {
 
   // room: about the bytes the file will have; a verse line is some 100 of them.
   explicit NewVerseFile(std::size_t room)
-      : known_(std::min<std::size_t>(room / 100, kMostVerses) + 16, Hash{&bytes_},
-               Equal{&bytes_}) {
+      : known_(std::min<std::size_t>(room / 100, kMostVerses) + 16, Hash{&bytes_}, Equal{&bytes_}) {
     bytes_.reserve(room + kCountRoom);
     bytes_.assign(kCountRoom, ' ');
   }
@@ -280,11 +278,14 @@ class Importer {
                    "sorteia: entrada não adicionada");
     }
     if (const NewVerseFile::Where* known = file_.Find(line.line)) {
-      return Leave(LeftOut::kDuplicate, entry.from,
-                   known->inFile ? "já está no arquivo de versículos (linha " +
-                                       Number(known->line) + "): não adicionada de novo"
-                                 : "repete a entrada " + std::string(places_[known->entry].starts_with("linha ") ? "da " : "de ") + places_[known->entry] +
-                                       ": não adicionada de novo");
+      return Leave(
+          LeftOut::kDuplicate, entry.from,
+          known->inFile
+              ? "já está no arquivo de versículos (linha " + Number(known->line) +
+                    "): não adicionada de novo"
+              : "repete a entrada " +
+                    std::string(places_[known->entry].starts_with("linha ") ? "da " : "de ") +
+                    places_[known->entry] + ": não adicionada de novo");
     }
     for (std::string& note : line.notes) outcome_.notes.push_back({entry.from, std::move(note)});
     if (line.withoutReference) ++outcome_.withoutReference;
@@ -296,9 +297,9 @@ class Importer {
 
   void Finish() {
     for (const auto& [reason, unnamed] : unnamed_) {
-      outcome_.notes.push_back(
-          {unnamed.first, "e mais " + Plural(unnamed.second, "entrada", "entradas") +
-                              " de fora pelo mesmo motivo, a partir desta"});
+      outcome_.notes.push_back({unnamed.first, "e mais " +
+                                                   Plural(unnamed.second, "entrada", "entradas") +
+                                                   " de fora pelo mesmo motivo, a partir desta"});
     }
   }
 
@@ -348,8 +349,8 @@ ImportOutcome ImportEntries(EntrySource& source, const std::string& verseFile,
     verses = report.verses;
   }
 
-  auto importer = std::make_unique<Importer>(outcome, options,
-                                             held.Bytes().size() + source.SizeHint());
+  auto importer =
+      std::make_unique<Importer>(outcome, options, held.Bytes().size() + source.SizeHint());
   importer->Keep(held.Bytes(), verses);
   ImportEntry entry;
   while (source.Next(entry)) importer->Add(entry);
@@ -364,10 +365,10 @@ ImportOutcome ImportEntries(EntrySource& source, const std::string& verseFile,
     const WriteResult written = held.Replace(importer->Bytes());
     if (written.outcome != WriteResult::Outcome::kWritten) {
       outcome.exitCode = 2;
-      outcome.error = ShowPath(held.Path()) + ": não foi possível escrever o arquivo de versículos: " +
-                      (written.outcome == WriteResult::Outcome::kExists
-                           ? "ele apareceu enquanto era escrito"
-                           : written.error);
+      outcome.error =
+          ShowPath(held.Path()) + ": não foi possível escrever o arquivo de versículos: " +
+          (written.outcome == WriteResult::Outcome::kExists ? "ele apareceu enquanto era escrito"
+                                                            : written.error);
       return outcome;
     }
     outcome.written = true;

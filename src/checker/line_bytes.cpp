@@ -129,8 +129,8 @@ void CheckLineBytes(std::uint64_t lineNumber, std::string_view line, Findings& f
     const auto byte = static_cast<unsigned char>(line[scan.firstControl]);
     findings.Add(lineNumber, FindingKind::kControlCharacter,
                  "caractere de controle 0x" + HexBytes(line.substr(scan.firstControl, 1)) + " na " +
-                     Column(scan.firstControl) + ": o programa mostra «" + ShownAs(byte) +
-                     "»" + AndMore(scan.controls));
+                     Column(scan.firstControl) + ": o programa mostra «" + ShownAs(byte) + "»" +
+                     AndMore(scan.controls));
   }
   if (scan.lineFeeds > 0) {
     findings.Add(lineNumber, FindingKind::kLineFeedAlone,

@@ -46,7 +46,8 @@ bool AuthorLines::Next(std::string_view* line, End* end) {
 }
 
 std::variant<std::string, ReadRefusal> ReadWholeFile(const std::string& path, std::size_t limit) {
-  const ReadRefusal tooLarge{1, "o arquivo passa de " + std::to_string(limit / (1024 * 1024)) +
+  const ReadRefusal tooLarge{1, "o arquivo passa de " +
+                                    std::to_string(limit / (std::size_t{1024} * 1024)) +
                                     " MiB: não parece um arquivo de versículos"};
   struct stat info {};
   if (::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&

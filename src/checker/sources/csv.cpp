@@ -137,12 +137,23 @@ class Csv final : public EntrySource {
     for (std::size_t i = 0; i < header_->size() && i < row.fields.size(); ++i) {
       std::string* into = nullptr;
       switch ((*header_)[i]) {
-        case Column::kReference: into = &reference; break;
-        case Column::kBook: into = &book; break;
-        case Column::kChapter: into = &chapter; break;
-        case Column::kVerse: into = &verse; break;
-        case Column::kText: into = &text; break;
-        case Column::kOther: break;
+        case Column::kReference:
+          into = &reference;
+          break;
+        case Column::kBook:
+          into = &book;
+          break;
+        case Column::kChapter:
+          into = &chapter;
+          break;
+        case Column::kVerse:
+          into = &verse;
+          break;
+        case Column::kText:
+          into = &text;
+          break;
+        case Column::kOther:
+          break;
       }
       if (into) AppendJoined(into, row.fields[i]);
     }
@@ -223,7 +234,10 @@ class Csv final : public EntrySource {
     std::optional<SourceLines> behindOpening;
     std::size_t linesInField = 0;
     auto unclosed = [&] {
-      *row = Row{opened, {}, 0, false,
+      *row = Row{opened,
+                 {},
+                 0,
+                 false,
                  "a aspa aberta na linha " + Number(opened) +
                      " não se fecha onde o campo termina: entrada não adicionada (confira as "
                      "aspas dessa linha)"};

@@ -76,7 +76,8 @@ ImportOutcome ImportVerses(const std::string& sourcePath, const std::string& ver
   SourceFacts ignored;
   if (!facts) facts = &ignored;
   *facts = {};
-  if (SameFile(sourcePath, verseFile)) return Refused(1, "a fonte é o próprio arquivo de versículos");
+  if (SameFile(sourcePath, verseFile))
+    return Refused(1, "a fonte é o próprio arquivo de versículos");
   auto read = ReadWholeFile(sourcePath);
   if (auto* refusal = std::get_if<ReadRefusal>(&read)) {
     return Refused(refusal->exitCode,
@@ -89,8 +90,8 @@ ImportOutcome ImportVerses(const std::string& sourcePath, const std::string& ver
                           "): salve-a como UTF-8 e rode de novo");
   }
   if (bytes.find('\0') != std::string::npos) {
-    return Refused(1, ShowPath(sourcePath) +
-                          ": a fonte tem bytes nulos: não parece um arquivo de texto");
+    return Refused(
+        1, ShowPath(sourcePath) + ": a fonte tem bytes nulos: não parece um arquivo de texto");
   }
   facts->read = true;
   SourceFile source(std::move(bytes), sourcePath, facts);

@@ -11,7 +11,8 @@ QString Cp1252OnScreen(std::string_view bytes) {
   text.reserve(static_cast<qsizetype>(bytes.size()));
   for (char byte : bytes) {
     // Every character the view draws lies in the Basic Multilingual Plane.
-    text.append(QChar(static_cast<char16_t>(services::ShownCharacter(static_cast<unsigned char>(byte)))));
+    text.append(
+        QChar(static_cast<char16_t>(services::ShownCharacter(static_cast<unsigned char>(byte)))));
   }
   return text;
 }
