@@ -249,6 +249,14 @@ TEST_F(ImportIntoAFile, KeepsItsLinesAndModeAndReportsASecondImport) {
   EXPECT_EQ(ReadBytes(file), now);
 }
 
+TEST_F(ImportIntoAFile, KeepsAVerseLineLongerThanTheProgramReadsWhole) {
+  const std::string longLine = Line("Gn 1:1", std::string(300, 'x'));
+  const std::string file = dir.Write("LUMEVAW.TXT", "1\r\n" + longLine + "\r\n");
+  const auto outcome = Import(dir.Write("f.txt", "Um\n"), file);
+  EXPECT_EQ(outcome.exitCode, 0) << outcome.error;
+  EXPECT_EQ(ReadBytes(file), "2\r\n" + longLine + "\r\n" + Line("", "Um") + "\r\n");
+}
+
 TEST_F(ImportIntoAFile, WritesWhereALinkLeads) {
   const std::string real = dir.Write("REAL.TXT", "0\r\n");
   std::filesystem::create_symlink(real, dir.File("LUMEVAW.TXT"));

@@ -250,18 +250,28 @@ class Importer {
   Importer(ImportOutcome& outcome, const ImportOptions& options, std::size_t room)
       : outcome_(outcome), options_(options), file_(room) {}
 
-  // The verses of the held file as the program reads them, up to the last
-  // that is not blank.
-  void Keep(const std::string& bytes, std::uint64_t verses) {
+  // The verse lines of the held file, found as the program reads them, up to
+  // the last that is not blank; each is kept whole, as it is, however long.
+  void Keep(std::string_view bytes, std::uint64_t verses) {
     BytesAsFile held(bytes);
-    TextFile reader;
-    reader.Assign("");
-    reader.Reset(held);
-    reader.ReadLine();
+    auto reader = std::make_unique<TextFile>();  // its buffer is no stack's business
+    reader->Assign("");
+    reader->Reset(held);
+    std::size_t at = 0;
+    auto next = [&] {
+      TextFile::LineFacts facts;
+      reader->ReadLine(&facts);
+      const std::string_view line = bytes.substr(at, facts.length);
+      at += facts.length + (facts.end == TextFile::LineEnd::kCarriageReturnLineFeed ? 2
+                            : facts.end == TextFile::LineEnd::kCarriageReturn       ? 1
+                                                                                    : 0);
+      return line;
+    };
+    next();  // the count line
     for (std::uint64_t verse = 1; verse <= verses; ++verse) {
-      file_.Append(reader.ReadLine(), {true, verse + 1, 0});
+      file_.Append(next(), {true, verse + 1, 0});
     }
-    reader.Close();
+    reader->Close();
     outcome_.versesBefore = outcome_.versesNow = verses;
   }
 
