@@ -147,30 +147,25 @@ std::string ModelDisplay(std::string_view line) {
   return text;
 }
 
-// The program's error code for an errno value: files not found, names that
-// are no names, too many files open, access denied, a full disk, EIO (which
-// would read as "access denied"), and any other value as it is.
-int ModelErrorCode(int errnoValue) {
-  switch (errnoValue) {
-    case ENOENT:
-      return 2;
-    case ENOTDIR:
-    case ENAMETOOLONG:
-      return 3;
-    case EMFILE:
-    case ENFILE:
-      return 4;
-    case EACCES:
-    case EPERM:
-      return 5;
-    case ENOSPC:
-    case EDQUOT:
-      return 101;
-    case EIO:
-      return 30;
-    default:
-      return errnoValue;
-  }
+// The code that the file service reports for a call that the system refuses
+// with `errnoValue`, asked of the service itself: a pick must raise what the
+// service reports. The codes themselves are held against their documented
+// meaning once, in the unit tests (InOutError.NamesTheCodesOfTheSystem).
+int ServiceErrorCode(int errnoValue) {
+  class RefusingReads final : public services::SystemCalls {
+   public:
+    explicit RefusingReads(int refusal) : refusal_(refusal) {}
+    ssize_t Read(int, void*, std::size_t) override {
+      errno = refusal_;
+      return -1;
+    }
+
+   private:
+    int refusal_;
+  };
+  RefusingReads system(errnoValue);
+  char byte = 0;
+  return services::PosixFileService(system).ReadSome(0, &byte, 1).error;
 }
 
 // The verse file's name: the program's path with its last three characters
@@ -547,11 +542,11 @@ void CheckPick(std::string_view bytes, const Circumstances& c) {
     EXPECT(raised == c.errorCode);
     EXPECT(warnings.shown.empty());
   } else if (hit == Call::kRead) {
-    EXPECT(raised == ModelErrorCode(failing.StuckErrno()));
+    EXPECT(raised == ServiceErrorCode(failing.StuckErrno()));
     EXPECT(warnings.shown.empty());
   } else if (hit == Call::kClose) {
     // Everything was read; the close alone failed.
-    EXPECT(raised == ModelErrorCode(failing.StuckErrno()));
+    EXPECT(raised == ServiceErrorCode(failing.StuckErrno()));
     EXPECT(warnings.shown == expectedWarnings);
     EXPECT(VerseLine == verseLine);
   } else {

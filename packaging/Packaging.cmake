@@ -15,11 +15,8 @@
 # from it. The commands in /usr/bin and the manual pages are the Debian
 # package's own (debian/).
 
-include(${CMAKE_CURRENT_LIST_DIR}/AppId.cmake)
-target_compile_definitions(lumevaw_platform PRIVATE LUMEVAW_APP_ID="${LUMEVAW_APP_ID}")
-
-option(LUMEVAW_SYSTEM_LAYOUT
-       "Install for a system package: /usr/lib/lumevaw, /etc/lumevaw and /usr/share" OFF)
+# LUMEVAW_SYSTEM_LAYOUT, the app id and the package's verse file come from
+# BuildFacts.cmake, which the top CMakeLists.txt includes first.
 
 # The icon theme's sizes. Each has its pixel art drawn for it or comes from
 # the 32-pixel art (see icon_sizes.cpp).
@@ -28,8 +25,6 @@ set(LUMEVAW_ICON_ART ${PROJECT_SOURCE_DIR}/resources/MAINICON16.xpm
     ${PROJECT_SOURCE_DIR}/resources/MAINICON22.xpm ${PROJECT_SOURCE_DIR}/resources/MAINICON.xpm)
 set(lumevaw_packaging_dir ${CMAKE_CURRENT_LIST_DIR})
 set(lumevaw_packaging_out ${CMAKE_BINARY_DIR}/packaging)
-
-include(GNUInstallDirs)
 
 # Folders as Debian wants them, whatever the umask of whoever builds.
 set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
@@ -66,12 +61,7 @@ if(LUMEVAW_SYSTEM_LAYOUT)
   # The verse file is the system's configuration: the package manager keeps
   # an edited one over upgrades. The program still finds it beside itself,
   # through the link.
-  set(lumevaw_verse_file ${CMAKE_INSTALL_FULL_SYSCONFDIR}/lumevaw/LUMEVAW.TXT)
-  # The checker tells how to bring the package's sample back when it is gone.
-  if(TARGET lumevaw_checker)
-    target_compile_definitions(lumevaw_checker PRIVATE
-                               LUMEVAW_PACKAGE_VERSE_FILE="${lumevaw_verse_file}")
-  endif()
+  set(lumevaw_verse_file ${LUMEVAW_PACKAGE_VERSE_FILE})
   install(FILES ${PROJECT_SOURCE_DIR}/data/LUMEVAW.TXT
           DESTINATION ${CMAKE_INSTALL_FULL_SYSCONFDIR}/lumevaw)
   file(MAKE_DIRECTORY ${lumevaw_packaging_out}/folder)

@@ -21,8 +21,8 @@ class TForm1 : public platform::TForm, public Ui::TForm1 {
   void BitBtn3Click(QObject* Sender);
 
  private:
-  // Empties the first seven lines twice, then writes the verse's display
-  // text into the first.
+  // Empties the first seven lines twice (and again while any of them still
+  // holds text), then writes the verse's display text into the first.
   void ShowVerseLine();
 };
 

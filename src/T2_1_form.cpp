@@ -15,9 +15,35 @@ TForm1::TForm1(QWidget* parent) : platform::TForm(parent) {
   platform::Bind(BitBtn3, &platform::TBitBtn::Click, this, &TForm1::BitBtn3Click);
 }
 
+namespace {
+
+constexpr int kLastEmptiedLine = 6;
+
+void EmptyFirstLines(platform::TMemo* memo) {
+  for (int line = 0; line <= kLastEmptiedLine; ++line) memo->SetLine(line, "");
+}
+
+bool FirstLinesHoldText(platform::TMemo* memo) {
+  for (int line = 0; line <= kLastEmptiedLine; ++line) {
+    if (!memo->LineText(line).isEmpty()) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 void TForm1::ShowVerseLine() {
-  for (int pass = 0; pass < 2; ++pass) {
-    for (int line = 0; line <= 6; ++line) Memo1->SetLine(line, "");
+  EmptyFirstLines(Memo1);
+  EmptyFirstLines(Memo1);
+  // An empty write into a wrapped line removes only that stretch. Of a
+  // previous verse of four to seven displayed lines the two passes leave one
+  // stretch, which the new verse replaces; of eight or more they leave more,
+  // and the new verse would show them glued to its end. Further passes remove
+  // what is left (each at least one character): the view then ends as for a
+  // shorter previous verse.
+  for (int most = Memo1->document()->characterCount(); most > 0 && FirstLinesHoldText(Memo1);
+       --most) {
+    EmptyFirstLines(Memo1);
   }
   Memo1->SetLine(0, DisplayText(VerseLine));
 }

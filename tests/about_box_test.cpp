@@ -464,24 +464,27 @@ TEST_F(AboutBoxTest, OKEnterSpaceAndTheWindowsCloseHideItAndActivateTheMainWindo
   struct {
     const char* name;
     std::function<void()> act;
+    int modalResult;  // the dialog's: OK's when OK was pressed
   } cases[] = {
-      {"a click on OK", [] { UserClick(AboutBox->OKButton); }},
-      {"Enter", [&] { Type(AboutBox, Qt::Key_Return); }},
-      {"Enter on the keypad", [&] { Type(AboutBox, Qt::Key_Enter, Qt::KeypadModifier); }},
-      {"Space", [&] { Type(AboutBox, Qt::Key_Space); }},
+      {"a click on OK", [] { UserClick(AboutBox->OKButton); }, 1},
+      {"Enter", [&] { Type(AboutBox, Qt::Key_Return); }, 1},
+      {"Enter on the keypad", [&] { Type(AboutBox, Qt::Key_Enter, Qt::KeypadModifier); }, 1},
+      {"Space", [&] { Type(AboutBox, Qt::Key_Space); }, 1},
       {"Enter with the focus moved to the panel",
        [&] {
          Type(AboutBox, Qt::Key_Right);
          ASSERT_EQ(QApplication::focusWidget(), AboutBox->Panel1);
          Type(AboutBox, Qt::Key_Return);
-       }},
+       },
+       1},
       {"Enter with no control focused",
        [&] {
          AboutBox->OKButton->clearFocus();
          ASSERT_EQ(QApplication::focusWidget(), nullptr);
          Type(AboutBox, Qt::Key_Return);
-       }},
-      {"the window's Close", [] { AboutBox->windowHandle()->close(); }},
+       },
+       1},
+      {"the window's Close", [] { AboutBox->windowHandle()->close(); }, 0},
   };
   for (auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -492,6 +495,7 @@ TEST_F(AboutBoxTest, OKEnterSpaceAndTheWindowsCloseHideItAndActivateTheMainWindo
     c.act();
     ASSERT_FALSE(box.isNull()) << "destroyed, not hidden";
     EXPECT_FALSE(AboutBox->isVisible());
+    EXPECT_EQ(AboutBox->ModalResult(), c.modalResult);
     EXPECT_TRUE(QTest::qWaitForWindowActive(Form1));
     EXPECT_TRUE(Form1->isVisible());
     UserClick(Form1->BitBtn3);

@@ -6,6 +6,7 @@
 #include <QSignalSpy>
 #include <map>
 
+#include "platform/error_box.h"
 #include "support/program_fixture.h"
 #include "support/verse_files.h"
 

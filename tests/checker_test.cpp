@@ -945,7 +945,9 @@ TEST(Command, HelpsAndRefusesWrongArguments) {
   EXPECT_EQ(run.exitCode, 0);
   EXPECT_TRUE(run.out.starts_with("Uso: lumevaw-check [ARQUIVO]\n"));
   EXPECT_NE(run.out.find("Códigos de saída"), std::string::npos);
-  EXPECT_EQ(RunCommand({"--version"}).exitCode, 0);
+  run = RunCommand({"--version"});
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.out, "lumevaw-check (Lumeva For Windows) " LUMEVAW_PROJECT_VERSION "\n");
 
   for (const auto& args : std::vector<std::vector<std::string>>{
            {"--bogus"}, {"a", "b"}, {"--force", "a"}, {"--fix", "a"}, {"--fix", "a", "b", "c"}}) {

@@ -13,7 +13,9 @@
 #include <QScrollBar>
 #include <QTextBlock>
 #include <algorithm>
+#include <set>
 
+#include "platform/error_box.h"
 #include "platform/widgets/cp1252_on_screen.h"
 #include "platform/widgets/widget_fonts.h"
 #include "services/errors.h"
@@ -188,6 +190,43 @@ TEST_F(ProgramTest, AVerseOfSeveralLinesIsWhollyReplacedByTheNext) {
     QTest::mouseClick(Form1->BitBtn1, Qt::LeftButton);
     EXPECT_EQ(Form1->Memo1->toPlainText(), ViewWithVerse(Verse(4, "Curto.")))
         << "after a verse of " << lines << " lines";
+  }
+}
+
+// The view's whole text as a screen reader reads it.
+QString ReadAloud(platform::TMemo* memo) {
+  QAccessibleTextInterface* text = QAccessible::queryAccessibleInterface(memo)->textInterface();
+  return text ? text->text(0, text->characterCount()) : QStringLiteral("(no text interface)");
+}
+
+TEST_F(ProgramTest, AVerseOfUpToTwelveLinesLeavesNothingOfItselfBehind) {
+  // Words of a little more than half a line each wrap one to a line, so the
+  // verses of one to sixteen words cover one to twelve displayed lines and more.
+  const std::string word = "WWWWWWWWWWWWW ";
+  const std::vector<std::string> shortOnes = {
+      Verse(2, "Outro curto."),
+      Verse(3, "Outro, um pouco mais longo, mas ainda de poucas linhas.")};
+  WriteVerses(VerseFileBytes({Verse(1)}));
+  Start();
+  std::set<int> covered;
+  std::string text;
+  for (int words = 1; words <= 16; ++words) {  // the longest verse line the program reads
+    text += word;
+    const std::string longOne = Verse(1, text);
+    WriteVerses(VerseFileBytes({longOne}));
+    QTest::mouseClick(Form1->BitBtn1, Qt::LeftButton);
+    ASSERT_EQ(ReadAloud(Form1->Memo1), ViewWithVerse(longOne))
+        << words << " words after a short one";
+    const int lines = Form1->Memo1->LineCount() - 7;
+    covered.insert(lines);
+    const std::string& shortOne = shortOnes[static_cast<std::size_t>(words) % shortOnes.size()];
+    WriteVerses(VerseFileBytes({shortOne}));
+    QTest::mouseClick(Form1->BitBtn1, Qt::LeftButton);
+    EXPECT_EQ(ReadAloud(Form1->Memo1), ViewWithVerse(shortOne))
+        << "after a verse of " << lines << " displayed lines";
+  }
+  for (int lines = 1; lines <= 12; ++lines) {
+    EXPECT_TRUE(covered.count(lines)) << "no verse of " << lines << " displayed lines was shown";
   }
 }
 
@@ -665,7 +704,9 @@ TEST_F(ProgramTest, TheVerseCanBeCopiedAndReachesScreenReaders) {
   QTest::mouseClick(Form1->Memo1->viewport(), Qt::LeftButton);
   Type(Form1, Qt::Key_A, Qt::ControlModifier);
   Type(Form1, Qt::Key_C, Qt::ControlModifier);
-  EXPECT_EQ(QApplication::clipboard()->text(), ViewWithVerse(Verse(1, "Deus \xE9 amor.")));
+  // As a person would paste it: not the blanks after the reference, nor the
+  // view's empty lines.
+  EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("Deus é amor. Ref 1"));
   EXPECT_EQ(Form1->Memo1->toPlainText(), ViewWithVerse(Verse(1, "Deus \xE9 amor."))) << "unchanged";
 
   QAccessibleInterface* view = QAccessible::queryAccessibleInterface(Form1->Memo1);

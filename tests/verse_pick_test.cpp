@@ -267,7 +267,21 @@ TEST_F(Pick, FailedReadsAndClosesRaiseTheirCodes) {
   ExpectWarnings({});
 }
 
+// The codes that the POSIX file service reports for the system's errors,
+// and their messages: the DOS codes of the same failures (2 file not found,
+// 3 path not found, 4 too many open files, 5 access denied, 101 disk full,
+// 30 read fault), and the errno value itself where DOS has no such failure.
 TEST(InOutError, NamesTheCodesOfTheSystem) {
+  class RefusingReads final : public services::SystemCalls {
+   public:
+    int refusal = 0;
+    ssize_t Read(int, void*, std::size_t) override {
+      errno = refusal;
+      return -1;
+    }
+  };
+  RefusingReads system;
+  services::PosixFileService files(system);
   struct {
     int errnoValue, code;
     const char* message;
@@ -284,8 +298,11 @@ TEST(InOutError, NamesTheCodesOfTheSystem) {
                {EROFS, EROFS, "I/O error 30"},
                {ENXIO, ENXIO, "I/O error 6"}};
   for (auto& c : cases) {
-    EXPECT_EQ(services::DosErrorCode(c.errnoValue), c.code) << c.errnoValue;
-    EXPECT_EQ(services::InOutError(c.code).what(), std::string(c.message));
+    system.refusal = c.errnoValue;
+    char byte = 0;
+    const int code = files.ReadSome(0, &byte, 1).error;
+    EXPECT_EQ(code, c.code) << c.errnoValue;
+    EXPECT_EQ(services::InOutError(code).what(), std::string(c.message)) << c.errnoValue;
   }
   EXPECT_EQ(services::InOutErrorMessage(15), "Invalid drive");
   EXPECT_EQ(services::InOutErrorMessage(100), "Read beyond end of file");

@@ -29,6 +29,8 @@ test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libxcb-damage0-dev
   # end-to-end tests and benchmarks under a real X server
   xvfb xdotool x11-utils imagemagick
+  # what a copy of the verse puts on the X clipboard, read back
+  xclip
   # each end-to-end run's own session bus
   dbus-daemon dbus-bin
   # the end-to-end test of Alt+F4 needs a window manager

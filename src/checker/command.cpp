@@ -6,6 +6,7 @@
 
 #include <filesystem>
 
+#include "build_facts.h"
 #include "checker/cp1252_text.h"
 #include "checker/file_errors.h"
 #include "checker/fix.h"
@@ -14,10 +15,6 @@
 #include "checker/sources/source_file.h"
 #include "checker/wording.h"
 #include "services/posix_services.h"
-
-#ifndef LUMEVAW_VERSION
-#define LUMEVAW_VERSION "?"
-#endif
 
 namespace checker {
 
@@ -365,7 +362,7 @@ int RunCommand(const std::vector<std::string>& args, services::ProgramModule& pr
     return 0;
   }
   if (parsed.version) {
-    out << kName << " (Lumeva For Windows) " << LUMEVAW_VERSION << "\n";
+    out << kName << " (Lumeva For Windows) " << build_facts::kVersion << "\n";
     return 0;
   }
   if (!parsed.error.empty()) {

@@ -7,17 +7,12 @@
 #include <cerrno>
 #include <filesystem>
 
+#include "build_facts.h"
 #include "checker/cp1252_text.h"
 
 namespace checker {
 
-std::string PackageVerseFile() {
-#ifdef LUMEVAW_PACKAGE_VERSE_FILE
-  return LUMEVAW_PACKAGE_VERSE_FILE;
-#else
-  return {};
-#endif
-}
+std::string PackageVerseFile() { return build_facts::kPackageVerseFile; }
 
 std::string RestoreAdvice(const std::string& missing, const std::string& packageFile) {
   if (packageFile.empty() || missing.empty() ||

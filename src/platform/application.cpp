@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <mutex>
 
+#include "build_facts.h"
 #include "platform/desktop/accessibility.h"
 #include "platform/desktop/font_configuration.h"
 #include "platform/desktop/screen_reader_start.h"
@@ -17,7 +18,6 @@
 #include "platform/desktop/termination_signals.h"
 #include "platform/desktop/window_centring.h"
 #include "platform/fatal_error.h"
-#include "platform/message_box.h"
 #include "platform/widgets/colors.h"
 #include "platform/widgets/forms.h"
 #include "platform/widgets/memo.h"
@@ -30,8 +30,6 @@ namespace platform {
 Application* Application::instance_ = nullptr;
 
 namespace {
-
-constexpr int kCaptionLength = 63;
 
 QPalette DesignPalette() {
   QPalette p;
@@ -167,11 +165,9 @@ Application::Application(const char* programName, services::ProgramModule& progr
   QApplication::setPalette(DesignPalette());
   QApplication::setWindowIcon(ProgramIcon());
   QApplication::setApplicationName(ModuleFileName());
-#ifdef LUMEVAW_APP_ID
   // The name of the program's desktop entry: on Wayland its windows' app id,
   // by which a dock or task switcher finds the entry's name and icon.
-  QGuiApplication::setDesktopFileName(QStringLiteral(LUMEVAW_APP_ID));
-#endif
+  QGuiApplication::setDesktopFileName(QString::fromLatin1(build_facts::kAppId));
   InstallAccessibility();
   FollowScreenReaderStart();
 }
@@ -190,15 +186,24 @@ void Application::SetTitle(const QString& title) {
 
 void Application::Adopt(std::unique_ptr<TForm> form) {
   TForm* created = form.get();
-  forms_.push_back(std::move(form));
+  auto centring = std::make_unique<WindowCentring>(*created, lastFrame_);
+  QObject::connect(created, &TForm::FirstShowingCentred, centring.get(),
+                   &WindowCentring::CentreAtFirstShowing);
+  forms_.push_back({std::move(form), std::move(centring)});
   JoinToDesktop(*created);
-  FormOwner::Adopt(*created, mainForm_ == nullptr,
-                   std::make_unique<WindowCentring>(*created, lastFrame_));
+  created->Loaded();
+  created->SetMainForm(mainForm_ == nullptr);
   if (!mainForm_) {
     mainForm_ = created;
     created->winId();  // the main window's system window is made now
+    QObject::connect(created, &TForm::MainFormClosed, created, [this] { Terminate(); });
+  } else {
+    // The main window takes over from a form closed while it was active.
+    QObject::connect(created, &TForm::HiddenWhileActive, created, [this] {
+      if (mainForm_->isVisible()) mainForm_->activateWindow();
+    });
   }
-  RunCreationHandler(*created);
+  created->RunCreationHandler();
 }
 
 int Application::Run() {
@@ -220,20 +225,6 @@ void Application::TerminationSignalled() {
   } else {
     Terminate();
   }
-}
-
-void Guard(const std::function<void()>& handler) {
-  try {
-    handler();
-  } catch (const std::exception& error) {
-    ShowErrorBox(error);
-  }
-}
-
-void ShowErrorBox(const std::exception& error) {
-  const QString title = Application::Instance() ? Application::Instance()->Title() : QString();
-  ShowMessageBox(QMessageBox::Critical, title.left(kCaptionLength),
-                 QString::fromLocal8Bit(error.what()) + u'.', {QStringLiteral("OK")});
 }
 
 int RunApplication(const char* programName, services::ProgramModule& program,

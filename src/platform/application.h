@@ -1,17 +1,13 @@
 // SPDX-License-Identifier: MIT
 // The application object: the title, the windows it creates and owns, the
-// message loop, the guard that shows an error raised in a handler, and the
-// fatal error box for an error that escapes start-up.
+// message loop, and the fatal error box for an error that escapes start-up.
 #pragma once
 
 #include <QMargins>
 #include <QString>
-#include <exception>
 #include <functional>
 #include <memory>
 #include <vector>
-
-#include "platform/widgets/form_owner.h"
 
 class QApplication;
 
@@ -22,8 +18,9 @@ class ProgramModule;
 namespace platform {
 
 class TForm;
+class WindowCentring;
 
-class Application final : public FormOwner {
+class Application final {
  public:
   // `programName` is all the toolkit gets of the command line; `program`
   // tells the program's own file, which names the module in the boxes.
@@ -45,13 +42,22 @@ class Application final : public FormOwner {
     Adopt(std::move(form));
   }
 
-  TForm* MainForm() const override { return mainForm_; }
+  TForm* MainForm() const { return mainForm_; }
   // Shows the main window and takes messages until Terminate; returns the
   // loop's exit code.
   int Run();
-  void Terminate() override;
+  // Ends the program: the main window has been closed.
+  void Terminate();
 
  private:
+  // A form and its centring on the screen, which goes first.
+  struct Built {
+    std::unique_ptr<TForm> form;
+    std::unique_ptr<WindowCentring> centring;
+  };
+
+  // Takes the steps of a new form (TForm::Loaded and on), joins its
+  // controls to the desktop glue, and answers its signals.
   void Adopt(std::unique_ptr<TForm> form);
   // SIGTERM, SIGINT and SIGHUP close the main window as "Sair" does.
   void TerminationSignalled();
@@ -63,16 +69,8 @@ class Application final : public FormOwner {
   bool terminated_ = false;
   // The frame that the window manager last gave one of the forms.
   QMargins lastFrame_;
-  std::vector<std::unique_ptr<TForm>> forms_;  // in order of creation
+  std::vector<Built> forms_;  // in order of creation
 };
-
-// Runs a handler; an error it raises is shown in the standard error box and
-// abandons the rest of the handler.
-void Guard(const std::function<void()>& handler);
-
-// The standard error box: caption the application title, the error's
-// message followed by ".", a stop icon and OK.
-void ShowErrorBox(const std::exception& error);
 
 // Brings the application up, runs `startUp` (which creates the windows and
 // runs the loop), and ends it. Returns the exit code: 0 after a normal end,

@@ -6,7 +6,7 @@
 #include <QObject>
 #include <type_traits>
 
-#include "platform/application.h"
+#include "platform/error_box.h"
 
 namespace platform {
 

@@ -2,8 +2,6 @@
 // Input/output error codes and their messages.
 #include "services/errors.h"
 
-#include <cerrno>
-
 namespace services {
 
 // noinline keeps the caller's address meaningful: it is the function that
@@ -33,29 +31,6 @@ std::string InOutErrorMessage(int code) {
       return "Invalid numeric input";
     default:
       return "I/O error " + std::to_string(code);
-  }
-}
-
-int DosErrorCode(int errnoValue) {
-  switch (errnoValue) {
-    case ENOENT:
-      return 2;
-    case ENOTDIR:
-    case ENAMETOOLONG:
-      return 3;
-    case EMFILE:
-    case ENFILE:
-      return 4;
-    case EACCES:
-    case EPERM:
-      return 5;
-    case ENOSPC:
-    case EDQUOT:
-      return 101;
-    case EIO:
-      return 30;  // EIO is 5 here, which would read as "File access denied"
-    default:
-      return errnoValue;
   }
 }
 

@@ -21,7 +21,8 @@ class Exception : public std::runtime_error {
 };
 
 // A read or close of an opened file that the system refused. The code is the
-// DOS error code (see DosErrorCode), the message the one that code stands for.
+// DOS error code that the file service reports, the message the one that code
+// stands for.
 class InOutError : public Exception {
  public:
   explicit InOutError(int code);
@@ -35,8 +36,5 @@ class InOutError : public Exception {
 // The message that goes with an input/output error code: "File not found",
 // ..., or "I/O error %d" for a code without a message of its own.
 std::string InOutErrorMessage(int code);
-
-// Maps a POSIX errno value to the error code the program reports.
-int DosErrorCode(int errnoValue);
 
 }  // namespace services

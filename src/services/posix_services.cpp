@@ -9,8 +9,6 @@
 #include <ctime>
 #include <vector>
 
-#include "services/errors.h"
-
 namespace services {
 
 int SystemCalls::Open(const char* name, int flags) { return ::open(name, flags); }
@@ -41,6 +39,31 @@ auto Uninterrupted(Call call) {
       errno = EIO;
       return result;
     }
+  }
+}
+
+// The error code the program reports for a POSIX errno value: the DOS code
+// of the same failure where there is one, the value itself otherwise.
+int DosErrorCode(int errnoValue) {
+  switch (errnoValue) {
+    case ENOENT:
+      return 2;
+    case ENOTDIR:
+    case ENAMETOOLONG:
+      return 3;
+    case EMFILE:
+    case ENFILE:
+      return 4;
+    case EACCES:
+    case EPERM:
+      return 5;
+    case ENOSPC:
+    case EDQUOT:
+      return 101;
+    case EIO:
+      return 30;  // EIO is 5 here, which would read as "File access denied"
+    default:
+      return errnoValue;
   }
 }
 

@@ -9,7 +9,8 @@
 
 namespace services {
 
-// Results carry the program's error codes (DosErrorCode), 0 for success.
+// Results carry the program's error codes (the DOS codes of errors.h), 0 for
+// success.
 class FileService {
  public:
   struct Opened {

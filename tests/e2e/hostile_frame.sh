@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # A frame that no window can have, told in the window's _NET_FRAME_EXTENTS
-# by a hostile window manager, or by any client when none runs: the main
+# by a hostile window manager, or by any client when none runs (among them
+# a frame that fits the screen but not with the window inside it): the main
 # window stays where it stood, centred, and the program runs on (built with
 # the sanitizers, an overflow in the centring would end it). "pretend" is a
 # root window that says a manager tells frames, with no manager to frame
@@ -17,6 +18,7 @@ cases=(
   'pretend:0,0,2147483647,0:a title bar of the largest int'
   'pretend:4294966296,0,4294966296,0:sides of -1000'
   'pretend:600,600,30,4:two sides within the screen, together wider than it'
+  'pretend:700,0,600,0:a frame within the screen, with the window in it larger than the screen'
 )
 for entry in "${cases[@]}"; do
   IFS=: read -r manager extents what <<<"$entry"

@@ -7,7 +7,8 @@
 # and when the main window becomes active again after the dialog and after
 # a warning box; and at a start-up behind the missing-file warning. First,
 # Orca started while the program runs: from then on the program is heard
-# as when Orca was there first.
+# as when Orca was there first; last, the accessibility bus started after
+# the program too.
 #
 #   screen_reader.sh [PROGRAM [SAMPLE_VERSE_FILE]]
 source "$(dirname "$0")/lib.sh" "$@"
@@ -174,3 +175,21 @@ dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus \
   variant:boolean:false >/dev/null || fail "the accessibility status could not be turned off"
 xprop -root -remove AT_SPI_BUS
 orca_after_program "without the address on the X server" 20
+
+# ---- The accessibility bus and Orca, both started after the program ----
+e2e_end_pid "$E2E_ORCA_PID"
+e2e_end_pid "$E2E_ATSPI_PID"
+E2E_ORCA_PID=''
+E2E_ATSPI_PID=''
+xprop -root -remove AT_SPI_BUS
+e2e_place_program --none
+one_verse 30 "Versiculo 30, de antes do barramento, lido quando o leitor inicia."
+e2e_start_program
+main=$(e2e_wait_window "$E2E_TITLE")
+e2e_start_accessibility_bus
+e2e_start_orca
+e2e_orca_wait_said 0 "Versiculo 30, de antes do barramento, lido quando o leitor inicia\. Teste 1:30" \
+  "the accessibility bus and Orca after the program" >/dev/null
+pass "the accessibility bus and Orca started after the program: Orca says the verse"
+e2e_key "$main" --clearmodifiers s
+e2e_expect_exit 0 "Sair, with the accessibility bus started after the program"

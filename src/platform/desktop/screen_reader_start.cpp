@@ -9,9 +9,15 @@
 // accessibility bus, and the reader then hears of the active window.
 // Under X11 the bridge's connection reached the bus at start already (by
 // the address the X server holds), and said so before the bridge listened:
-// the bridge is told now. Elsewhere the connection is made to ask the bus
-// again. That connection is not reachable through the toolkit's
-// interfaces; it is found as the object whose signal turns the bridge on.
+// the bridge is told now. Elsewhere the bridge's connection is made to the
+// address the bus tells. That connection is not reachable through the
+// toolkit's interfaces; it is found as the object whose signal turns the
+// bridge on, and its slots and the bridge's are called by name.
+//
+// Each of those reaches into the toolkit's inner parts is checked: where
+// they are laid out otherwise than in the release the program was built
+// with, the program does nothing (the reader does not hear it), and never
+// crashes.
 #include "platform/desktop/screen_reader_start.h"
 
 #include <private/qguiapplication_p.h>
@@ -22,7 +28,12 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QDBusArgument>
 #include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
+#include <QDBusServiceWatcher>
 #include <QStringList>
 #include <QVariantMap>
 #include <QWidget>
@@ -82,7 +93,11 @@ class BridgeTurnedOn : public QAccessible::ActivationObserver {
     QWidget* window = QApplication::activeWindow();
     QObject* link = bridge ? ChildOf(bridge, "AtSpiAdaptor") : nullptr;
     if (!window || !link) return;
-    QMetaObject::invokeMethod(link, "windowActivated", Q_ARG(QObject*, window), Q_ARG(bool, true));
+    // An adaptor without that slot: the reader is not told.
+    if (!QMetaObject::invokeMethod(link, "windowActivated", Q_ARG(QObject*, window),
+                                   Q_ARG(bool, true))) {
+      return;
+    }
     if (QWidget* focused = QApplication::focusWidget()) {
       QAccessibleEvent focus(focused, QAccessible::Focus);
       QAccessible::updateAccessibility(&focus);
@@ -97,32 +112,133 @@ BridgeTurnedOn& TurnedOn() {
   return observer;
 }
 
-// Turns the bridge on, as at a start under a running reader.
-void TurnBridgeOn() {
-  QSpiAccessibleBridge* bridge = Bridge();
-  if (!bridge || bridge->isActive()) return;
-  TurnedOn().Await();
-  if (QDBusConnection(QLatin1String(kBridgeConnection)).isConnected()) {
-    // Under X11 the bridge's connection reaches the accessibility bus at
-    // start, by the address the X server holds, and says so before the
-    // bridge listens: it is told now.
-    QMetaObject::invokeMethod(bridge, "enabledChanged", Qt::QueuedConnection, Q_ARG(bool, true));
-  } else if (QObject* connection = SenderTo(bridge, "DBusConnection")) {
-    // Elsewhere the connection asks the bus for its status and address
-    // again, and turns the bridge on.
-    QMetaObject::invokeMethod(connection, "serviceRegistered", Qt::QueuedConnection);
+// Whether the bridge's connection to the accessibility bus is made.
+bool BridgeConnected() { return QDBusConnection(QLatin1String(kBridgeConnection)).isConnected(); }
+
+// Whether a status change (a{sv}) says a reader, or another assistive
+// technology, is on: by its own values, which must be booleans.
+bool SaysOn(const QVariantMap& changed) {
+  for (const char* name : {"IsEnabled", "ScreenReaderEnabled"}) {
+    const QVariant value = changed.value(QLatin1String(name));
+    if (value.metaType() == QMetaType::fromType<bool>() && value.toBool()) return true;
   }
+  return false;
+}
+
+// The toolkit's connection reads the status again whenever the bus's name
+// gets an owner, waiting up to 25 s for each of two answers, with the
+// window frozen. That watch is taken over here, and the status asked
+// without waiting. Should the toolkit's inner parts be laid out otherwise
+// (no such connection, watcher or connection between them), nothing is
+// changed: the toolkit keeps its own watch.
+void TakeOverOwnerWatch(AccessibilityStatusWatch* watch) {
+  QSpiAccessibleBridge* bridge = Bridge();
+  QObject* connection = bridge ? SenderTo(bridge, "DBusConnection") : nullptr;
+  auto* owners = connection ? connection->findChild<QDBusServiceWatcher*>(
+                                  QString(), Qt::FindDirectChildrenOnly)
+                            : nullptr;
+  if (!owners || !QObject::disconnect(owners, SIGNAL(serviceRegistered(QString)), connection,
+                                      SLOT(serviceRegistered()))) {
+    return;
+  }
+  QObject::connect(owners, &QDBusServiceWatcher::serviceRegistered, watch,
+                   &AccessibilityStatusWatch::BusRegistered);
 }
 
 }  // namespace
 
-void AccessibilityStatusWatch::StatusChanged(const QString& interface, const QVariantMap& changed,
-                                             const QStringList& invalidated) {
-  Q_UNUSED(invalidated);
-  if (interface != QLatin1String(kStatusInterface)) return;
-  const bool on = changed.value(QStringLiteral("IsEnabled")).toBool() ||
-                  changed.value(QStringLiteral("ScreenReaderEnabled")).toBool();
-  if (on) TurnBridgeOn();
+void AccessibilityStatusWatch::StatusChanged(const QDBusMessage& signal) {
+  // Read only a signal of the shape the bus sends, interface, changed
+  // values and invalidated names: the D-Bus module reads any other shape
+  // into these types unchecked, and crashes.
+  if (signal.signature() != QLatin1String("sa{sv}as")) return;
+  const QList<QVariant> arguments = signal.arguments();
+  if (arguments.at(0).toString() != QLatin1String(kStatusInterface)) return;
+  if (SaysOn(qdbus_cast<QVariantMap>(arguments.at(1)))) TurnBridgeOn();
+}
+
+void AccessibilityStatusWatch::BusRegistered() {
+  if (turningOn_) return;
+  turningOn_ = true;
+  QDBusMessage ask = QDBusMessage::createMethodCall(
+      QStringLiteral("org.a11y.Bus"), QStringLiteral("/org/a11y/bus"),
+      QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("GetAll"));
+  ask << QString::fromLatin1(kStatusInterface);
+  auto* reply = new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(ask), this);
+  connect(reply, &QDBusPendingCallWatcher::finished, this, &AccessibilityStatusWatch::StatusTold);
+}
+
+void AccessibilityStatusWatch::StatusTold(QDBusPendingCallWatcher* reply) {
+  reply->deleteLater();
+  turningOn_ = false;
+  const QDBusPendingReply<QVariantMap> status = *reply;  // an error for any other shape
+  if (!status.isError() && SaysOn(status.value())) TurnBridgeOn();
+}
+
+// Turns the bridge on, as at a start under a running reader. A signal that
+// comes while a turn-on is under way adds nothing to it.
+void AccessibilityStatusWatch::TurnBridgeOn() {
+  QSpiAccessibleBridge* bridge = Bridge();
+  if (!bridge || bridge->isActive() || turningOn_) return;
+  turningOn_ = true;
+  if (BridgeConnected()) {
+    // Under X11 the bridge's connection reaches the accessibility bus at
+    // start, by the address the X server holds, and says so before the
+    // bridge listens: it is told now.
+    TellBridge();
+  } else {
+    AskAddress();
+  }
+}
+
+// Elsewhere the bridge's connection is made now, to the address the bus
+// tells. Asked without waiting: the bus's owner may be any process, and may
+// answer late or never.
+void AccessibilityStatusWatch::AskAddress() {
+  const QDBusMessage ask = QDBusMessage::createMethodCall(
+      QStringLiteral("org.a11y.Bus"), QStringLiteral("/org/a11y/bus"),
+      QStringLiteral("org.a11y.Bus"), QStringLiteral("GetAddress"));
+  auto* reply = new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(ask), this);
+  connect(reply, &QDBusPendingCallWatcher::finished, this, &AccessibilityStatusWatch::AddressTold);
+}
+
+void AccessibilityStatusWatch::AddressTold(QDBusPendingCallWatcher* reply) {
+  reply->deleteLater();
+  turningOn_ = false;
+  const QDBusPendingReply<QString> address = *reply;  // an error for any other shape
+  QSpiAccessibleBridge* bridge = Bridge();
+  if (address.isError() || address.value().isEmpty() || !bridge || bridge->isActive()) return;
+  // The bridge's own connection, as it would make it at start. Should the
+  // toolkit's inner parts be laid out otherwise (no such object, or no such
+  // slot), nothing happens: the reader does not hear the program.
+  QObject* connection = SenderTo(bridge, "DBusConnection");
+  if (!connection || !QMetaObject::invokeMethod(connection, "connectA11yBus", Qt::DirectConnection,
+                                                Q_ARG(QString, address.value()))) {
+    return;
+  }
+  if (!BridgeConnected()) {
+    // An address that leads nowhere: the failed connection is let go, so
+    // that the next turn-on makes a new one rather than find this one.
+    QDBusConnection::disconnectFromBus(QLatin1String(kBridgeConnection));
+    return;
+  }
+  turningOn_ = true;
+  TellBridge();
+}
+
+// Tells the bridge that the accessibility status is on, once the D-Bus
+// module has finished delivering; the turn-on is over after that.
+void AccessibilityStatusWatch::TellBridge() {
+  TurnedOn().Await();
+  QSpiAccessibleBridge* bridge = Bridge();
+  // A bridge without that slot is left off: nothing happens.
+  if (!bridge || !QMetaObject::invokeMethod(bridge, "enabledChanged", Qt::QueuedConnection,
+                                            Q_ARG(bool, true))) {
+    turningOn_ = false;
+    return;
+  }
+  QMetaObject::invokeMethod(
+      this, [this] { turningOn_ = false; }, Qt::QueuedConnection);
 }
 
 void FollowScreenReaderStart() {
@@ -137,10 +253,14 @@ void FollowScreenReaderStart() {
   QAccessible::removeActivationObserver(&TurnedOn());
   QAccessible::installActivationObserver(&TurnedOn());
   auto* watch = new AccessibilityStatusWatch(qApp);
-  session.connect(QStringLiteral("org.a11y.Bus"), QStringLiteral("/org/a11y/bus"),
-                  QStringLiteral("org.freedesktop.DBus.Properties"),
-                  QStringLiteral("PropertiesChanged"), watch,
-                  SLOT(StatusChanged(QString, QVariantMap, QStringList)));
+  if (!session.connect(QStringLiteral("org.a11y.Bus"), QStringLiteral("/org/a11y/bus"),
+                       QStringLiteral("org.freedesktop.DBus.Properties"),
+                       QStringLiteral("PropertiesChanged"), watch,
+                       SLOT(StatusChanged(QDBusMessage)))) {
+    watch->deleteLater();  // not followed: a reader started later does not hear the program
+    return;
+  }
+  TakeOverOwnerWatch(watch);
 }
 
 }  // namespace platform

@@ -71,7 +71,7 @@ std::optional<QMargins> WindowCentring::KnownFrame() const {
   }
   const QMargins margins(static_cast<int>(sides[0]), static_cast<int>(sides[1]),
                          static_cast<int>(sides[2]), static_cast<int>(sides[3]));
-  if (!FrameFitsScreen(margins, screen)) return std::nullopt;
+  if (!FrameFitsScreen(margins, form_.size(), screen)) return std::nullopt;
   return margins;
 }
 
@@ -115,7 +115,7 @@ bool WindowCentring::nativeEventFilter(const QByteArray& type, void* message, qi
   // the manager had framed the window: the frame is taken from the event
   // that tells it, and the window centred with it once Qt has handled it.
   if (auto frame = FrameToldIn(type, message, form_.internalWinId());
-      frame && !frame->isNull() && FrameFitsScreen(*frame, Screen().size())) {
+      frame && !frame->isNull() && FrameFitsScreen(*frame, form_.size(), Screen().size())) {
     frame_ = frame;
     QMetaObject::invokeMethod(this, &WindowCentring::CentreOnFrameOnceKnown, Qt::QueuedConnection);
   }

@@ -10,15 +10,11 @@
 #include <QRect>
 #include <optional>
 
-#include "platform/widgets/form_owner.h"
-
 class QWidget;
 
 namespace platform {
 
-class WindowCentring final : public QObject,
-                             public FormPlacement,
-                             private QAbstractNativeEventFilter {
+class WindowCentring final : public QObject, private QAbstractNativeEventFilter {
  public:
   // Centres `form`. `lastFrame` is the frame that the window manager last
   // gave one of the program's forms, shared by all of them: a form shown
@@ -28,14 +24,15 @@ class WindowCentring final : public QObject,
   WindowCentring(const WindowCentring&) = delete;
   WindowCentring& operator=(const WindowCentring&) = delete;
 
-  void CentreAtFirstShowing() override;
+  // Called at the form's first showing, just before it is made visible.
+  void CentreAtFirstShowing();
 
  private:
   // Centres the window by its outer size. Returns whether it stood there
   // already.
   bool CentreOnScreen();
   // The size of the window's frame, once the window manager has told one
-  // that fits the screen.
+  // that fits the screen with the window in it.
   std::optional<QMargins> KnownFrame() const;
   QRect Screen() const;
   // Centres the window once more when its frame has become known since its

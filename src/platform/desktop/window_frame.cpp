@@ -74,11 +74,11 @@ bool WindowManagerTellsFrames() {
   return tells;
 }
 
-bool FrameFitsScreen(const QMargins& frame, const QSize& screen) {
-  const auto sum = [](int a, int b) { return static_cast<qint64>(a) + b; };
+bool FrameFitsScreen(const QMargins& frame, const QSize& window, const QSize& screen) {
+  const auto sum = [](int a, int b, int c) { return static_cast<qint64>(a) + b + c; };
   return frame.left() >= 0 && frame.right() >= 0 && frame.top() >= 0 && frame.bottom() >= 0 &&
-         sum(frame.left(), frame.right()) <= screen.width() &&
-         sum(frame.top(), frame.bottom()) <= screen.height();
+         sum(frame.left(), frame.right(), window.width()) <= screen.width() &&
+         sum(frame.top(), frame.bottom(), window.height()) <= screen.height();
 }
 
 std::optional<QMargins> FrameToldIn(const QByteArray& eventType, const void* event, WId window) {

@@ -19,10 +19,11 @@ std::optional<QMargins> FrameToldIn(const QByteArray& eventType, const void* eve
 // their property.
 bool WindowManagerTellsFrames();
 
-// Whether a frame can be one that a window manager put around a window on
-// a screen of `screen`: no side negative, and the frame no wider and no
-// taller than the screen. Any client may write the property, and a
-// manager may be wrong.
-bool FrameFitsScreen(const QMargins& frame, const QSize& screen);
+// Whether a frame can be one that a window manager put around a window of
+// `window` on a screen of `screen`: no side negative, and the frame and the
+// window together no wider and no taller than the screen. Any client may
+// write the property, and a manager may be wrong; centred by a frame that
+// does not fit, the window's buttons would lie off the screen.
+bool FrameFitsScreen(const QMargins& frame, const QSize& window, const QSize& screen);
 
 }  // namespace platform

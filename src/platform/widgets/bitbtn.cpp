@@ -6,7 +6,6 @@
 #include <QStyleOptionButton>
 
 #include "platform/widgets/colors.h"
-#include "platform/widgets/forms.h"
 #include "platform/widgets/pictures.h"
 #include "platform/widgets/widget_fonts.h"
 
@@ -125,13 +124,13 @@ QChar TBitBtn::Accelerator() const {
 
 void TBitBtn::Press() {
   if (kind_ == bkClose) {
-    if (auto* form = qobject_cast<TForm*>(window())) form->Close();
+    if (window() != this) window()->close();  // the form's close operation
     return;
   }
   // A help context would go to the help system in place of the click; the
   // program has none, so such a press does nothing.
   if (kind_ == bkHelp && HelpContextOf(this) != 0) return;
-  if (auto* form = qobject_cast<TForm*>(window())) form->setProperty("ModalResult", modalResult_);
+  emit ModalResultChosen(modalResult_);
   emit Click(this);
 }
 

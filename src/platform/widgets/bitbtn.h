@@ -72,7 +72,10 @@ class TBitBtn : public QPushButton {
   QRect CaptionRect() const;
 
  signals:
-  // A press of a custom, OK or Help button; a Close button closes its window instead.
+  // A press of a custom, OK or Help button, told first to the button's form
+  // with the button's modal result, which the form takes as its own.
+  void ModalResultChosen(int result);
+  // Then the same press; a Close button closes its window instead.
   void Click(QObject* Sender);
 
  protected:

@@ -70,10 +70,8 @@ void TForm::setFontHeight(int height) { platform::SetFontHeight(this, height); }
 QColor TForm::Color() const { return palette().color(QPalette::Window); }
 void TForm::setColor(const QColor& color) { SetPaletteColor(this, QPalette::Window, color); }
 
-void TForm::Adopted(FormOwner& owner, bool isMainForm, std::unique_ptr<FormPlacement> placement) {
-  owner_ = &owner;
+void TForm::SetMainForm(bool isMainForm) {
   isMainForm_ = isMainForm;
-  placement_ = std::move(placement);
   // Any other form is one of the program's secondary windows, as its message
   // boxes are, and owned by no form. A dialog window without a parent
   // widget: on X11 Qt marks it transient for the program's client leader,
@@ -87,6 +85,10 @@ void TForm::Loaded() {
   QWidget* previous = nullptr;
   ChainTabOrder(this, previous);
   for (auto* child : findChildren<QWidget*>()) child->installEventFilter(this);
+  // A press of one of its buttons gives the form that button's modal result.
+  for (auto* button : findChildren<TBitBtn*>()) {
+    connect(button, &TBitBtn::ModalResultChosen, this, &TForm::setModalResult);
+  }
   // Qt would polish every new widget on the loop's first pass, a form that
   // stays hidden included, and before the main window's first paint: a
   // form's style and fonts are settled when it is first shown instead.
@@ -113,12 +115,10 @@ QList<QWidget*> TForm::ControlsInTabOrder(const QWidget* container) const {
   return controls;
 }
 
-void TForm::RunCreationHandler() { emit Create(this); }
-
 void TForm::setVisible(bool visible) {
   if (visible && !placed_) {
     placed_ = true;
-    if (position_ == poScreenCenter && placement_) placement_->CentreAtFirstShowing();
+    if (position_ == poScreenCenter) emit FirstShowingCentred();
   }
   QWidget::setVisible(visible);
   if (visible && !focused_) {
@@ -159,14 +159,12 @@ void TForm::closeEvent(QCloseEvent* event) {
   // would come back as another window.
   event->ignore();
   if (isMainForm_) {
-    if (owner_) owner_->Terminate();
+    emit MainFormClosed();
     return;
   }
-  // The main window takes over if this one was active.
   const bool wasActive = isActiveWindow();
   hide();
-  TForm* mainForm = owner_ ? owner_->MainForm() : nullptr;
-  if (wasActive && mainForm && mainForm->isVisible()) mainForm->activateWindow();
+  if (wasActive) emit HiddenWhileActive();
 }
 
 TBitBtn* TForm::DefaultButton() const {
@@ -270,12 +268,5 @@ bool TForm::eventFilter(QObject* watched, QEvent* event) {
   }
   return QWidget::eventFilter(watched, event);
 }
-
-void FormOwner::Adopt(TForm& form, bool isMainForm, std::unique_ptr<FormPlacement> placement) {
-  form.Loaded();
-  form.Adopted(*this, isMainForm, std::move(placement));
-}
-
-void FormOwner::RunCreationHandler(TForm& form) { form.RunCreationHandler(); }
 
 }  // namespace platform

@@ -5,9 +5,6 @@
 #pragma once
 
 #include <QWidget>
-#include <memory>
-
-#include "platform/widgets/form_owner.h"
 
 namespace platform {
 
@@ -65,6 +62,15 @@ class TForm : public QWidget {
   // Whether this form is the program's main window, the first one built.
   bool IsMainForm() const { return isMainForm_; }
 
+  // The steps that whoever builds a form takes, once each and in this order
+  // (the application object, for every form): the after-load step once the
+  // layout is in place (the tab order, the keyboard handling of the
+  // controls, the buttons' modal results), whether the form is the main
+  // window, and its creation handler.
+  void Loaded();
+  void SetMainForm(bool isMainForm);
+  void RunCreationHandler() { emit Create(this); }
+
   // The form's direct controls in tab order, tab stops or not.
   QList<QWidget*> ControlsInTabOrder(const QWidget* container) const;
 
@@ -73,6 +79,13 @@ class TForm : public QWidget {
 
  signals:
   void Create(QObject* Sender);
+  // At the first showing of a form placed at the centre of its screen, just
+  // before it is made visible: whoever knows the desktop's frames centres it.
+  void FirstShowingCentred();
+  // The main window has been closed: the program is to end.
+  void MainFormClosed();
+  // Another form was hidden by its close while it was the active window.
+  void HiddenWhileActive();
 
  protected:
   void setVisible(bool visible) override;
@@ -81,12 +94,6 @@ class TForm : public QWidget {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  // The owner builds every form, so it alone takes these steps (FormOwner).
-  friend class FormOwner;
-  void Loaded();
-  void Adopted(FormOwner& owner, bool isMainForm, std::unique_ptr<FormPlacement> placement);
-  void RunCreationHandler();
-
   bool HandleKey(QWidget* focus, QKeyEvent* event);
   bool PressAccelerator(QChar letter);
   bool MoveFocusAmongControls(QWidget* focus, bool forward);
@@ -94,8 +101,6 @@ class TForm : public QWidget {
   void FocusFirstControl();
   void ChainTabOrder(const QWidget* container, QWidget*& previous);
 
-  FormOwner* owner_ = nullptr;
-  std::unique_ptr<FormPlacement> placement_;
   bool isMainForm_ = false;
   TFormBorderStyle borderStyle_ = bsSizeable;
   TPosition position_ = poDesigned;

@@ -6,8 +6,10 @@
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMimeData>
 #include <QScrollBar>
 #include <QTextBlock>
+#include <QTextDocumentFragment>
 #include <QTextLayout>
 #include <QWheelEvent>
 
@@ -16,6 +18,23 @@
 #include "platform/widgets/widget_fonts.h"
 
 namespace platform {
+
+namespace {
+
+// `text` with the blanks at the end of each of its lines, and the empty
+// lines at its end, taken away.
+QString WithoutTrailingBlanks(const QString& text) {
+  QStringList lines = text.split(u'\n');
+  for (QString& line : lines) {
+    qsizetype end = line.size();
+    while (end > 0 && line.at(end - 1).isSpace()) --end;
+    line.truncate(end);
+  }
+  while (!lines.isEmpty() && lines.back().isEmpty()) lines.pop_back();
+  return lines.join(u'\n');
+}
+
+}  // namespace
 
 TMemo::TMemo(QWidget* parent) : QTextEdit(parent) {
   setReadOnly(true);
@@ -43,8 +62,7 @@ TMemo::TMemo(QWidget* parent) : QTextEdit(parent) {
   // until then, and the font is resolved once, at the size shown.
   document()->setPageSize(QSizeF(0, 0));
   // The toolkit scrolls a text view to the pixel; this one scrolls by whole
-  // lines, and a new text is shown from its start.
-  connect(this, &QTextEdit::textChanged, this, [this] { KeepCaretLineInView(true); });
+  // lines, and a new text is shown from its start (setLines, SetLine).
   connect(verticalScrollBar(), &QScrollBar::valueChanged, this,
           [this] { KeepCaretLineInView(false); });
   connect(verticalScrollBar(), &QScrollBar::rangeChanged, this,
@@ -61,6 +79,7 @@ void TMemo::setLines(const QStringList& lines) {
   QString text;
   for (const QString& line : lines) text += line + u'\n';
   setPlainText(text);
+  KeepCaretLineInView(true);
 }
 
 void TMemo::changeEvent(QEvent* event) {
@@ -216,6 +235,7 @@ void TMemo::SetLine(int line, std::string_view text) {
   cursor.setPosition(start);
   cursor.setPosition(start + length, QTextCursor::KeepAnchor);
   cursor.insertText(Cp1252OnScreen(text));
+  KeepCaretLineInView(true);
 }
 
 QString TMemo::LineText(int line) {
@@ -225,6 +245,12 @@ QString TMemo::LineText(int line) {
   cursor.setPosition(displayed.start);
   cursor.setPosition(displayed.start + displayed.length, QTextCursor::KeepAnchor);
   return cursor.selectedText();
+}
+
+QMimeData* TMemo::createMimeDataFromSelection() const {
+  auto* data = new QMimeData;
+  data->setText(WithoutTrailingBlanks(textCursor().selection().toPlainText()));
+  return data;
 }
 
 void TMemo::contextMenuEvent(QContextMenuEvent* event) {

@@ -55,6 +55,10 @@ class TMemo : public QTextEdit {
   void changeEvent(QEvent* event) override;
   void wheelEvent(QWheelEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
+  // What a copy or a drag of the selection carries: its text as a person
+  // would paste it, without the blanks that pad the reference's columns and
+  // the empty lines below the verse.
+  QMimeData* createMimeDataFromSelection() const override;
 
  private:
   // Wraps at the width of the view's text area, taken from its geometry:
