@@ -28,7 +28,7 @@ enum class FindingKind {
   kCtrlZ,                // a Ctrl+Z that hides what follows it
 };
 
-// A short name of the kind, for summaries and tests: "contagem-invalida", ...
+// A short name of the kind, for tests and their reports: "contagem-invalida", ...
 const char* KindName(FindingKind kind);
 
 struct Finding {
