@@ -51,11 +51,10 @@ TEST(FixUnderAttack, NeverReplacesAFifoTradedIntoTheCopysPlace) {
   std::thread trader([&] {
     while (!stop) ::renameat2(AT_FDCWD, out.c_str(), AT_FDCWD, spare.c_str(), RENAME_EXCHANGE);
   });
-  services::PosixFileService files;
   int written = 0, refused = 0, other = 0;
   const auto deadline = Clock::now() + std::chrono::seconds(10);
   while ((written < 200 || refused < 200) && Clock::now() < deadline) {
-    const int code = checker::FixVerseFile(in, out, true, files).exitCode;
+    const int code = checker::FixVerseFile(in, out, true).exitCode;
     // 1: the copy seemed gone for a moment, and then was there again.
     (code == 0 ? written : code == 1 || code == 2 ? refused : other) += 1;
   }
@@ -421,6 +420,28 @@ TEST(ImportAsAnotherUser, RefusesAFileTheyMayNotReplaceWithTheAdvice) {
     for (const char* advice : {c.says, "Você não pode alterar", "sudoedit ", "--pasta-pessoal"}) {
       EXPECT_NE(err.find(advice), std::string::npos) << advice << " in:\n" << err;
     }
+  }
+}
+
+// Sources of 64 MiB, the most an import reads, made of what a spreadsheet's
+// parser keeps for each character: separators, and quotes over line ends.
+// The import must stay within a small multiple of the source's size: here
+// the address space the checker may take is held to 12 times it.
+TEST(ImportOfAHostileSource, TakesASmallMultipleOfItsSize) {
+  fixtures::ScratchDir dir;
+  const std::size_t size = std::size_t{64} << 20;
+  std::string quotes;
+  for (std::size_t i = 0; i < size / 2; ++i) quotes += "\"\n";
+  for (const auto& [name, bytes] : std::vector<std::pair<std::string, std::string>>{
+           {"virgulas.csv", std::string(size, ',')}, {"aspas.csv", quotes}}) {
+    const std::string source = dir.Write(name, bytes);
+    const std::string command = "ulimit -v " + std::to_string(12 * size / 1024) + "; " +
+                                LUMEVAW_CHECK_BINARY + " --import " + source + " " +
+                                dir.File("LUMEVAW.TXT") + " >/dev/null 2>" + dir.File("err");
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status)) << name;
+    EXPECT_LE(WEXITSTATUS(status), 1) << name << ": " << ReadBytes(dir.File("err"));
+    std::filesystem::remove(source);
   }
 }
 

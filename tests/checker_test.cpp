@@ -24,6 +24,7 @@
 #include "checker/fix.h"
 #include "checker/new_file.h"
 #include "checker/package_file.h"
+#include "checker/verse_file.h"
 #include "support/verse_fixtures.h"
 
 namespace {
@@ -116,7 +117,7 @@ const CheckCase kCheckCases[] = {
      Lines({"abc", kGenesis}),
      1,
      {{1, K::kCountInvalid, "porque só valem espaços, um sinal e algarismos"},
-      {1, K::kCountInvalid, "o único verso nunca"}}},
+      {1, K::kCountInvalid, "o único versículo nunca"}}},
     {"empty_file", "", 1, {{1, K::kCountInvalid, "está vazia"}}},
     {"count_with_a_blank_behind",
      Lines({"3 ", kGenesis, kJohn, kPsalm}),
@@ -133,20 +134,20 @@ const CheckCase kCheckCases[] = {
     {"count_line_missing",
      Lines({kGenesis, kJohn, kPsalm}),
      1,
-     {{1, K::kCountInvalid, "falta a linha com o número de versos"},
-      {1, K::kCountInvalid, "nenhum dos 2 versos"}}},
+     {{1, K::kCountInvalid, "falta a linha com o número de versículos"},
+      {1, K::kCountInvalid, "nenhum dos 2 versículos"}}},
     {"count_too_low",
      Lines({"2", kGenesis, kJohn, kPsalm}),
      1,
-     {{1, K::kCountTooLow, "o verso 3 (linha 4) nunca é mostrado"},
-      {4, K::kNeverChosen, "o verso 3 nunca é sorteado"}}},
+     {{1, K::kCountTooLow, "o versículo 3 (linha 4) nunca é mostrado"},
+      {4, K::kNeverChosen, "o versículo 3 nunca é sorteado"}}},
     {"count_zero",
      Lines({"0", kGenesis, kJohn, kPsalm}),
      1,
      {{1, K::kCountTooLow, "a contagem é 0"},
-      {1, K::kCountTooLow, "os versos 2 a 3 (linhas 3 a 4)"},
-      {3, K::kNeverChosen, "o verso 2"},
-      {4, K::kNeverChosen, "o verso 3"}}},
+      {1, K::kCountTooLow, "os versículos 2 a 3 (linhas 3 a 4)"},
+      {3, K::kNeverChosen, "o versículo 2"},
+      {4, K::kNeverChosen, "o versículo 3"}}},
     {"count_too_high",
      Lines({"5", kGenesis, kJohn, kPsalm}),
      1,
@@ -159,7 +160,7 @@ const CheckCase kCheckCases[] = {
      Lines({"70000", kGenesis, kJohn, kPsalm}),
      1,
      {{1, K::kCountTooHigh, "em 4461 de 4464 sorteios"}}},
-    {"count_of_no_verse", "1\r\n", 1, {{1, K::kCountTooHigh, "não há nenhum verso"}}},
+    {"count_of_no_verse", "1\r\n", 1, {{1, K::kCountTooHigh, "não há nenhum versículo"}}},
     {"count_counts_blank_lines_at_the_end", kGoodFile + "\r\n\r\n" + "", 0, {}},
     {"count_includes_blank_lines_at_the_end",
      Lines({"5", kGenesis, kJohn, kPsalm, "", ""}),
@@ -168,11 +169,11 @@ const CheckCase kCheckCases[] = {
     {"blank_verse_between",
      Lines({"3", kGenesis, "", kPsalm}),
      1,
-     {{3, K::kBlankVerse, "o verso 2 está em branco"}}},
+     {{3, K::kBlankVerse, "o versículo 2 está em branco"}}},
     {"blank_verse_behind_the_count_is_no_problem",
      Lines({"1", kGenesis, "", kPsalm}),
      1,
-     {{1, K::kCountTooLow, "os versos 2 a 3"}, {4, K::kNeverChosen, "o verso 3"}}},
+     {{1, K::kCountTooLow, "os versículos 2 a 3"}, {4, K::kNeverChosen, "o versículo 3"}}},
 
     // Line ends, marks and encodings.
     {"line_feeds_alone",
@@ -252,10 +253,8 @@ const CheckCase kCheckCases[] = {
      Lines({"1", Verse("Ref 1:1", "  Texto.")}),
      1,
      {{2, K::kReferenceMisaligned, "coluna 27, não na 25: há 2 espaços a mais"}}},
-    {"reference_blank",
-     Lines({"1", Verse("", "Texto sem refer\xEAncia.")}),
-     1,
-     {{2, K::kReferenceMisaligned, "em branco"}}},
+    // The program shows the text and the blanks as written: no warning.
+    {"reference_blank", Lines({"1", Verse("", "Texto sem refer\xEAncia.")}), 0, {}},
     {"display_cuts_the_reference",
      Lines({"1", "C\xE2ntico dos C\xE2nticos 8:7" + std::string(231, 'x')}),
      1,
@@ -281,7 +280,7 @@ const CheckCase kCheckCases[] = {
      1,
      {{1, K::kCtrlZ, "coluna 2"},
       {1, K::kCtrlZ, "3 linhas de texto"},
-      {1, K::kCountTooHigh, "não há nenhum verso"}}},
+      {1, K::kCountTooHigh, "não há nenhum versículo"}}},
 };
 
 class CheckOfAFile : public testing::TestWithParam<CheckCase> {};
@@ -341,6 +340,9 @@ TEST(Check, KeepsTenFindingsOfAKindAndCountsTheRest) {
   const CheckReport report = Check(Lines(lines));
   ASSERT_EQ(report.findings.size(), 11u) << Describe(report);
   EXPECT_EQ(report.findings.back().line, 12u);
+  EXPECT_EQ(report.warnings, 50u);
+  EXPECT_EQ(report.findings.back().message.find('('), std::string::npos)
+      << "no internal code: " << report.findings.back().message;
   EXPECT_NE(report.findings.back().message.find("e mais 40 linhas com o mesmo problema"),
             std::string::npos);
 }
@@ -512,7 +514,7 @@ class FixedCopy : public testing::Test {
   }
 
   checker::FixOutcome Fix(const std::string& in, const std::string& out, bool force = false) {
-    return checker::FixVerseFile(in, out, force, files);
+    return checker::FixVerseFile(in, out, force);
   }
 
   fixtures::ScratchDir dir;
@@ -638,7 +640,7 @@ TEST_F(FixedCopy, RefusesWhatItCannotMend) {
              for (int i = 0; i < 65536; ++i) s += "a\n";
              return s;
            }(),
-       "65536 versos"},
+       "65536 versículos"},
   };
   for (auto& c : cases) {
     auto fixed = checker::FixVerseBytes(c.bytes);
@@ -793,7 +795,7 @@ TEST_F(FixedCopy, SaysWhenTheFileCannotBeRead) {
 TEST_F(FixedCopy, RefusesAHugeFile) {
   const std::string path = dir.File("LUMEVAW.TXT");
   { std::ofstream(path, std::ios::binary) << "1\r\n"; }
-  std::filesystem::resize_file(path, checker::kFixLimit + 1);
+  std::filesystem::resize_file(path, checker::kWholeFileLimit + 1);
   const auto outcome = Fix(path, dir.File("OUT.TXT"));
   EXPECT_EQ(outcome.exitCode, 1);
   EXPECT_NE(outcome.error.find("64 MiB"), std::string::npos);
@@ -846,17 +848,17 @@ TEST(Command, ChecksAndPrintsOneFindingALine) {
   fixtures::ScratchDir dir;
   Ran run = RunCommand({dir.Write("LUMEVAW.TXT", kGoodFile)});
   EXPECT_EQ(run.exitCode, 0);
-  EXPECT_NE(run.out.find("linha 1: contagem válida «3»: N = 3; o arquivo tem 3 versos"),
+  EXPECT_NE(run.out.find("linha 1: contagem válida «3»: N = 3; o arquivo tem 3 versículos"),
             std::string::npos)
       << run.out;
-  EXPECT_NE(run.out.find("Tudo certo: o programa mostra os 3 versos como foram escritos."),
+  EXPECT_NE(run.out.find("Tudo certo: o programa mostra os 3 versículos como foram escritos."),
             std::string::npos);
 
   run = RunCommand({dir.Write("LUMEVAW.TXT", Lines({"2", kGenesis, kJohn, kPsalm}))});
   EXPECT_EQ(run.exitCode, 1);
-  EXPECT_NE(run.out.find("\nlinha 1: a contagem é 2, mas há 3 versos"), std::string::npos)
+  EXPECT_NE(run.out.find("\nlinha 1: a contagem é 2, mas há 3 versículos"), std::string::npos)
       << run.out;
-  EXPECT_NE(run.out.find("\nlinha 4: o verso 3 nunca é sorteado"), std::string::npos);
+  EXPECT_NE(run.out.find("\nlinha 4: o versículo 3 nunca é sorteado"), std::string::npos);
   EXPECT_NE(run.out.find("Há 2 avisos"), std::string::npos);
 
   run = RunCommand({dir.File("missing")});

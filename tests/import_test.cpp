@@ -2,10 +2,9 @@
 // lumevaw-check --import: collections in each format and encoding turned
 // into verse lines that the program reads back as they were written, what
 // is left out and why, and the verse file written over whole.
-#include "checker/import.h"
-
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -15,7 +14,9 @@
 
 #include "T2_1_verse.h"
 #include "checker/command.h"
+#include "checker/fix.h"
 #include "checker/reference.h"
+#include "checker/sources/source_file.h"
 #include "support/verse_fixtures.h"
 
 namespace {
@@ -92,10 +93,37 @@ const std::vector<SourceCase> kSources = {
      {}},
     {"CsvWithSemicolonsInCp1252WithCrLf",
      "planilha.csv",
-     "Gn 1,1;No princ\xEDpio, criou Deus\r\nSl 1,1;Feliz, o homem; e mais\r\nA;B;C\r\n",
+     "Gn 1,1;No princ\xEDpio, criou Deus\r\nSl 1,1;\"Feliz; o homem\"\r\n",
      false,
-     {Line("Gn 1,1", "No princ\xEDpio, criou Deus")},
-     {{2, LeftOut::kWideRow}, {3, LeftOut::kWideRow}}},
+     {Line("Gn 1,1", "No princ\xEDpio, criou Deus"), Line("Sl 1,1", "Feliz; o homem")},
+     {}},
+    {"BibleCsvWithAPortugueseHeader",
+     "biblia.csv",
+     "Livro;Cap\xC3\xADtulo;Vers\xC3\xAD"
+     "culo;Texto\nJo\xC3\xA3o;11;35;Jesus chorou.\n"
+     "1 Jo\xC3\xA3o;4;8;Deus \xC3\xA9 amor.\n",
+     false,
+     {Line("Jo\xE3o 11:35", "Jesus chorou."), Line("1 Jo\xE3o 4:8", "Deus \xE9 amor.")},
+     {}},
+    {"BibleCsvWithAnEnglishHeaderInAnyOrder",
+     "bible.csv",
+     "text,book,verse,chapter,notes\n\"In the beginning, God\",Genesis,1,1,x\n",
+     false,
+     {Line("Genesis 1:1", "In the beginning, God")},
+     {}},
+    {"CsvQuoteLeftOpenLeavesOutItsRowOnly",
+     "lista.csv",
+     "Gn 1:1,\"No princ\xC3\xADpio\nGn 1:2,A terra\nGn 1:3,\"Haja luz\",\n",
+     false,
+     {Line("Gn 1:2", "A terra"), Line("Gn 1:3", "Haja luz")},
+     {{1, LeftOut::kUnreadable}},
+     "linha 1: a aspa aberta na linha 1 não se fecha"},
+    {"CsvQuoteClosedWhereNoFieldEndsLeavesOutItsRow",
+     "lista.csv",
+     "Gn 1:1,\"Sem fim\nGn 1:2,\"A terra\"\n",
+     false,
+     {Line("Gn 1:2", "A terra")},
+     {{1, LeftOut::kUnreadable}}},
     {"CharacterOutsideCp1252IsLeftOut",
      "f.txt",
      "Ida\nSeta \xE2\x86\x92 aqui\nVolta\n",
@@ -135,8 +163,7 @@ TEST_P(ImportOfASource, AddsItsEntriesAndSaysWhatItLeavesOut) {
   const std::string source = dir.Write(c.fileName, c.bytes);
   const std::string file = dir.File("LUMEVAW.TXT");
   services::PosixFileService files;
-  const checker::ImportOutcome outcome =
-      checker::ImportVerses(source, file, c.transliterate, files);
+  const checker::ImportOutcome outcome = checker::ImportVerses(source, file, c.transliterate);
 
   std::string expected = std::to_string(c.lines.size()) + "\r\n";
   for (const std::string& line : c.lines) expected += line + "\r\n";
@@ -150,20 +177,21 @@ TEST_P(ImportOfASource, AddsItsEntriesAndSaysWhatItLeavesOut) {
   EXPECT_EQ(leftCount, c.leftOut.size());
   for (const Left& left : c.leftOut) {
     EXPECT_EQ(outcome.leftOut.count(left.reason), 1u) << "line " << left.line;
-    const bool noted = std::any_of(outcome.notes.begin(), outcome.notes.end(),
-                                   [&](const auto& note) { return note.line == left.line; });
+    const bool noted = std::any_of(
+        outcome.notes.begin(), outcome.notes.end(),
+        [&](const auto& note) { return note.from == "linha " + std::to_string(left.line); });
     EXPECT_TRUE(noted) << "line " << left.line;
   }
   if (!c.note.empty()) {
     std::string notes;
     for (const auto& note : outcome.notes) {
-      notes += "linha " + std::to_string(note.line) + ": " + note.message + "\n";
+      notes += note.from + ": " + note.message + "\n";
     }
     EXPECT_NE(notes.find(c.note), std::string::npos) << notes;
   }
 
   // The program reads each line back whole, and the check finds nothing in
-  // it but a reference that the source did not give.
+  // it, a reference that the source did not give included.
   TextFile verses;
   verses.Assign(file);
   ASSERT_EQ(verses.Reset(files), 0);
@@ -171,9 +199,7 @@ TEST_P(ImportOfASource, AddsItsEntriesAndSaysWhatItLeavesOut) {
   for (const std::string& line : c.lines) {
     EXPECT_EQ(verses.ReadLine(), line);
     const auto problem = checker::CheckReference(line);
-    if (problem) {
-      EXPECT_EQ(problem->message, "a referência (colunas 1 a 24) está em branco");
-    }
+    EXPECT_FALSE(problem) << problem->message;
   }
   verses.Close();
 }
@@ -184,8 +210,7 @@ INSTANTIATE_TEST_SUITE_P(Table, ImportOfASource, testing::ValuesIn(kSources),
 class ImportIntoAFile : public testing::Test {
  protected:
   checker::ImportOutcome Import(const std::string& source, const std::string& file) {
-    services::PosixFileService files;
-    return checker::ImportVerses(source, file, false, files);
+    return checker::ImportVerses(source, file, false);
   }
   fixtures::ScratchDir dir;
 };
@@ -203,9 +228,9 @@ TEST_F(ImportIntoAFile, KeepsItsLinesAndModeAndReportsASecondImport) {
   EXPECT_EQ(outcome.added, 1u);
   EXPECT_EQ(outcome.leftOut[LeftOut::kDuplicate], 1u);
   ASSERT_FALSE(outcome.notes.empty());
-  EXPECT_EQ(outcome.notes[0].line, 1u);
+  EXPECT_EQ(outcome.notes[0].from, "linha 1");
   EXPECT_EQ(outcome.notes[0].message,
-            "já está no arquivo de versos (linha 3): não adicionada de novo");
+            "já está no arquivo de versículos (linha 3): não adicionada de novo");
   const std::string now =
       "3" + old.substr(1, old.size() - 3) + Line("Sl 23:1", "O Senhor") + "\r\n";
   EXPECT_EQ(ReadBytes(file), now);
@@ -222,6 +247,14 @@ TEST_F(ImportIntoAFile, KeepsItsLinesAndModeAndReportsASecondImport) {
   ASSERT_EQ(::stat(file.c_str(), &after), 0);
   EXPECT_EQ(after.st_ino, info.st_ino);  // not written at all
   EXPECT_EQ(ReadBytes(file), now);
+}
+
+TEST_F(ImportIntoAFile, KeepsAVerseLineLongerThanTheProgramReadsWhole) {
+  const std::string longLine = Line("Gn 1:1", std::string(300, 'x'));
+  const std::string file = dir.Write("LUMEVAW.TXT", "1\r\n" + longLine + "\r\n");
+  const auto outcome = Import(dir.Write("f.txt", "Um\n"), file);
+  EXPECT_EQ(outcome.exitCode, 0) << outcome.error;
+  EXPECT_EQ(ReadBytes(file), "2\r\n" + longLine + "\r\n" + Line("", "Um") + "\r\n");
 }
 
 TEST_F(ImportIntoAFile, WritesWhereALinkLeads) {
@@ -249,6 +282,64 @@ TEST_F(ImportIntoAFile, LeavesAFileItCannotExtendAsItIs) {
   EXPECT_EQ(Import(dir.File("nada.txt"), dir.File("LUMEVAW.TXT")).exitCode, 2);
   EXPECT_EQ(Import(dir.Write("u16.txt", "\xFF\xFEU\0"s), dir.File("NOVO.TXT")).exitCode, 1);
   EXPECT_FALSE(std::filesystem::exists(dir.File("NOVO.TXT")));
+}
+
+TEST_F(ImportIntoAFile, RefusesACsvOfColumnsItCannotName) {
+  const std::string file = dir.File("LUMEVAW.TXT");
+  const auto outcome = checker::ImportVerses(
+      dir.Write("biblia.csv", "Jo\xC3\xA3o;11;35;Jesus chorou.\nJo\xC3\xA3o;3;16;Porque Deus\n"),
+      file, false);
+  EXPECT_EQ(outcome.exitCode, 1);
+  EXPECT_FALSE(outcome.written);
+  EXPECT_NE(outcome.error.find("a linha 1 tem 4 colunas («João», «11», «35», «Jesus chorou.»)"),
+            std::string::npos)
+      << outcome.error;
+  EXPECT_FALSE(std::filesystem::exists(file));
+}
+
+// A source that saves the verse file as another program would, once the
+// import has read it: the import must neither lose that program's verses
+// nor say that it added its own.
+class SavedMeanwhile final : public checker::EntrySource {
+ public:
+  explicit SavedMeanwhile(std::string file) : file_(std::move(file)) {}
+  bool Next(checker::ImportEntry& entry) override {
+    if (given_++ > 0) return false;
+    std::ofstream(file_, std::ios::binary | std::ios::trunc) << kTheirs;
+    entry = {"linha 1", "Gn 1:1", "No princ\xC3\xADpio", {}};
+    return true;
+  }
+  static inline const std::string kTheirs = "1\r\n" + Line("Sl 23:1", "O Senhor") + "\r\n";
+
+ private:
+  std::string file_;
+  int given_ = 0;
+};
+
+TEST_F(ImportIntoAFile, LosesNothingWhenTheFileChangesBeforeTheSwap) {
+  const std::string file = dir.Write("LUMEVAW.TXT", "0\r\n");
+  SavedMeanwhile source(file);
+  const auto outcome = checker::ImportEntries(source, file, {});
+  EXPECT_EQ(outcome.exitCode, 2);
+  EXPECT_FALSE(outcome.written);
+  EXPECT_NE(outcome.error.find("outro programa mudou o arquivo"), std::string::npos) << outcome.error;
+  EXPECT_EQ(ReadBytes(file), SavedMeanwhile::kTheirs);
+}
+
+TEST(ComposedAccent, IsOneLetterForTheFixAndTheImport) {
+  fixtures::ScratchDir dir;
+  // "Café" and "João" written with combining accents, as some editors save.
+  const std::string text = "Cafe\xCC\x81 de Joa\xCC\x83o";
+  const auto fixed = checker::FixVerseBytes("1\r\n" + std::string(24, ' ') + text + "\r\n");
+  ASSERT_TRUE(std::holds_alternative<checker::FixedFile>(fixed))
+      << std::get<checker::FixRefusal>(fixed).reason;
+  EXPECT_EQ(std::get<checker::FixedFile>(fixed).bytes,
+            "1\r\n" + Line("", "Caf\xE9 de Jo\xE3o") + "\r\n");
+
+  const std::string file = dir.File("LUMEVAW.TXT");
+  const auto outcome = checker::ImportVerses(dir.Write("f.txt", text + "\n"), file, false);
+  EXPECT_EQ(outcome.exitCode, 0) << outcome.error;
+  EXPECT_EQ(ReadBytes(file), std::get<checker::FixedFile>(fixed).bytes);
 }
 
 struct Ran {
@@ -282,13 +373,13 @@ TEST(ImportCommand, SaysWhatItAddedAndLeftOut) {
                 " (novo)\n"
                 "Adicionadas: 1 entrada de 4; de fora: 3 (1 vazia, 1 com caractere fora do "
                 "código 1252, 1 repetida).\n"
-                "Sem referência, pois a fonte não dá uma: 1 verso adicionado; o programa "
-                "mostra só o texto, e a verificação aponta a referência em branco.\n"
-                "O arquivo tinha 0 versos e agora tem 1.\n");
+                "Sem referência, pois a fonte não dá uma: 1 versículo adicionado; o programa "
+                "mostra só o texto.\n"
+                "O arquivo tinha 0 versículos e agora tem 1.\n");
   run = RunCommand({"--import", "--translit", source, file});
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_NE(run.out.find("linha 4: «→» (U+2192) trocado por «->»\n"), std::string::npos) << run.out;
-  EXPECT_NE(run.out.find("O arquivo tinha 1 verso e agora tem 2.\n"), std::string::npos);
+  EXPECT_NE(run.out.find("O arquivo tinha 1 versículo e agora tem 2.\n"), std::string::npos);
 
   for (const auto& args : std::vector<std::vector<std::string>>{{"--import"},
                                                                 {"--import", "a", "b", "c"},
@@ -299,6 +390,57 @@ TEST(ImportCommand, SaysWhatItAddedAndLeftOut) {
     EXPECT_NE(run.err.find("--help"), std::string::npos);
   }
   EXPECT_NE(RunCommand({"--help"}).out.find("--import"), std::string::npos);
+}
+
+// The real binary run as a user who may not change the scratch folder's
+// files: as root, as nobody; otherwise as this user, with them read-only.
+Ran RunAsReader(const fixtures::ScratchDir& dir, const std::string& args) {
+  const bool root = ::geteuid() == 0;
+  std::filesystem::permissions(dir.File(""),
+                               root ? std::filesystem::perms(0755) : std::filesystem::perms(0555));
+  // Beside the scratch folder, where the shell (not the reader) writes them.
+  const std::string out = std::filesystem::path(dir.File("")).parent_path().string() + ".out";
+  const std::string err = out + ".err";
+  const std::string as = root ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "";
+  const int status =
+      std::system((as + LUMEVAW_CHECK_BINARY + " " + args + " >" + out + " 2>" + err).c_str());
+  std::filesystem::permissions(dir.File(""), std::filesystem::perms(0700));
+  Ran run{WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadBytes(out), ReadBytes(err)};
+  std::filesystem::remove(out);
+  std::filesystem::remove(err);
+  return run;
+}
+
+TEST(ImportCommand, ARefusedWriteAddsNothingAndShowsTheWayOut) {
+  fixtures::ScratchDir dir;
+  const std::string source = dir.Write("f.txt", "Um\nDois\n");
+  const std::string file = dir.Write("LUMEVAW.TXT", "0\r\n");
+  ::chmod(source.c_str(), 0644);
+  ::chmod(file.c_str(), 0444);
+  const Ran run = RunAsReader(dir, "--import " + source + " " + file);
+  EXPECT_EQ(run.exitCode, 2) << run.out << run.err;
+  EXPECT_EQ(run.out.find("Adicionadas"), std::string::npos) << run.out;
+  EXPECT_NE(run.err.find(file + ": sem permissão"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("sudoedit " + file), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("--pasta-pessoal"), std::string::npos) << run.err;
+  EXPECT_EQ(ReadBytes(file), "0\r\n");
+}
+
+TEST(ImportCommand, NamesTheFolderItMayNotEnter) {
+  fixtures::ScratchDir dir;
+  const std::string source = dir.Write("f.txt", "Um\n");
+  ::chmod(source.c_str(), 0644);
+  const std::string locked = dir.File("fechada");
+  std::filesystem::create_directory(locked);
+  dir.Write("fechada/LUMEVAW.TXT", "0\r\n");
+  ::chmod(locked.c_str(), 0);
+  const Ran run = RunAsReader(dir, "--import " + source + " " + locked + "/LUMEVAW.TXT");
+  ::chmod(locked.c_str(), 0700);
+  EXPECT_EQ(run.exitCode, 2);
+  EXPECT_NE(run.err.find(locked + "/LUMEVAW.TXT: sem permissão para entrar na pasta " + locked),
+            std::string::npos)
+      << run.err;
+  EXPECT_EQ(run.out.find("Adicionadas"), std::string::npos) << run.out;
 }
 
 }  // namespace

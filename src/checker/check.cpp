@@ -12,6 +12,7 @@
 #include "checker/file_errors.h"
 #include "checker/line_bytes.h"
 #include "checker/reference.h"
+#include "checker/verse_file.h"
 #include "checker/wording.h"
 #include "services/errors.h"
 
@@ -25,7 +26,7 @@ constexpr std::size_t kQuoted = 50;
 std::string WhyNoCount(std::string_view line) {
   if (line.empty()) return "está vazia";
   if (line.starts_with(kByteOrderMark)) return "começa com a marca BOM (EF BB BF)";
-  if (line.starts_with("\xFF\xFE") || line.starts_with("\xFE\xFF")) {
+  if (LooksLikeUtf16(line)) {
     return "o arquivo parece estar em UTF-16";
   }
   if (line.find('\n') != std::string_view::npos) {
@@ -48,7 +49,7 @@ std::string WhyNoCount(std::string_view line) {
     return "o número é grande demais (o maior é 2147483647, ou $FFFFFFFF)";
   }
   if (line.size() > kReferenceLength) {
-    return "parece ser um verso (falta a linha com o número de versos?)";
+    return "parece ser um versículo (falta a linha com o número de versículos?)";
   }
   return "só valem espaços, um sinal e algarismos, ou $ e algarismos hexadecimais";
 }
@@ -80,7 +81,7 @@ class VerseLines {
     CheckVerseReference(lineNumber, line);
     if (report_.countValue && verse > Pickable()) {
       findings_.Add(lineNumber, FindingKind::kNeverChosen,
-                    "o verso " + Number(verse) + " nunca é sorteado, pois a contagem é " +
+                    "o versículo " + Number(verse) + " nunca é sorteado, pois a contagem é " +
                         Number(report_.count) + ": " + Quote(line, 40));
     }
   }
@@ -106,7 +107,7 @@ class VerseLines {
                     "a primeira linha, " + Quote(report_.countLine, kQuoted) +
                         ", não é uma contagem válida porque " + WhyNoCount(report_.countLine) +
                         "; o programa avisa que o formato é inválido e mostra essa linha em "
-                        "vez de um verso" +
+                        "vez de um versículo" +
                         NoVerseShown());
       return;
     }
@@ -124,8 +125,8 @@ class VerseLines {
 
   std::string NoVerseShown() const {
     if (report_.verses == 0) return "";
-    return report_.verses == 1 ? "; o único verso nunca aparece"
-                               : "; nenhum dos " + Number(report_.verses) + " versos aparece";
+    return report_.verses == 1 ? "; o único versículo nunca aparece"
+                               : "; nenhum dos " + Number(report_.verses) + " versículos aparece";
   }
 
   std::string CountNote() const {
@@ -135,15 +136,15 @@ class VerseLines {
   }
 
   std::string TooLow(std::uint64_t pickable, std::uint64_t verses) const {
-    std::string head =
-        report_.count == 0
-            ? "a contagem é 0, e com 0 o programa sempre mostra o verso 1"
-            : "a contagem é " + Number(report_.count) + ", mas há " + Number(verses) + " versos";
+    std::string head = report_.count == 0
+                           ? "a contagem é 0, e com 0 o programa sempre mostra o versículo 1"
+                           : "a contagem é " + Number(report_.count) + ", mas há " +
+                                 Number(verses) + " versículos";
     const std::uint64_t first = pickable + 1;
     std::string which =
         first == verses
-            ? "o verso " + Number(first) + " (linha " + Number(first + 1) + ") nunca é mostrado"
-            : "os versos " + Number(first) + " a " + Number(verses) + " (linhas " +
+            ? "o versículo " + Number(first) + " (linha " + Number(first + 1) + ") nunca é mostrado"
+            : "os versículos " + Number(first) + " a " + Number(verses) + " (linhas " +
                   Number(first + 1) + " a " + Number(verses + 1) + ") nunca são mostrados";
     std::string limit = verses > 65535 ? "; a contagem vai só até 65535" : "";
     return head + CountNote() + ": " + which + limit;
@@ -152,8 +153,8 @@ class VerseLines {
   std::string TooHigh(std::uint64_t pickable, std::uint64_t verses) const {
     const std::uint64_t blank = pickable - verses;
     std::string head = "a contagem é " + Number(report_.count) + CountNote() + ", mas " +
-                       (verses == 0 ? std::string("não há nenhum verso")
-                                    : "há só " + Plural(verses, "verso", "versos"));
+                       (verses == 0 ? std::string("não há nenhum versículo")
+                                    : "há só " + Plural(verses, "versículo", "versículos"));
     return head + ": em " + Number(blank) + " de " + Number(pickable) +
            " sorteios o programa mostra só um espaço em branco";
   }
@@ -177,13 +178,21 @@ class VerseLines {
     if (ClassifyLine(line).IsUtf8()) {
       auto converted = Utf8LineToCp1252(line);
       if (auto* text = std::get_if<std::string>(&converted)) {
+        CountBlankReference(*text);
         problem = CheckReference(*text);
         if (problem) problem->message += " (contando as colunas da linha já convertida de UTF-8)";
       }
     } else {
+      CountBlankReference(line);
       problem = CheckReference(line);
     }
     if (problem) findings_.Add(lineNumber, problem->kind, std::move(problem->message));
+  }
+
+  void CountBlankReference(std::string_view line) {
+    if (line.size() > kReferenceLength && IsBlankLine(line.substr(0, kReferenceLength))) {
+      ++report_.blankReferences;
+    }
   }
 
   // Blank lines between verses show a blank when picked; those at the end
@@ -193,7 +202,7 @@ class VerseLines {
       const std::uint64_t last = std::min(blankRunStart_ + blankRun_ - 1, Pickable());
       for (std::uint64_t verse = blankRunStart_; blankRun_ > 0 && verse <= last; ++verse) {
         findings_.Add(verse + 1, FindingKind::kBlankVerse,
-                      "o verso " + Number(verse) +
+                      "o versículo " + Number(verse) +
                           " está em branco: quando é sorteado, o programa mostra só um espaço");
       }
     }
@@ -206,6 +215,11 @@ class VerseLines {
 };
 
 }  // namespace
+
+CheckReport CheckVerseBytes(const std::string& path, std::string_view bytes) {
+  BytesAsFile held(bytes);
+  return CheckVerseFile(path, held);
+}
 
 CheckReport CheckVerseFile(const std::string& path, services::FileService& files) {
   CheckReport report;
@@ -237,6 +251,7 @@ CheckReport CheckVerseFile(const std::string& path, services::FileService& files
   // A file read only in part says nothing of its count against its verses.
   if (report.readable) lines.Finish();
   report.findings = findings.Take();
+  report.warnings = findings.Total();
   return report;
 }
 

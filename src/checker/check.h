@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "checker/findings.h"
@@ -22,7 +23,9 @@ struct CheckReport {
   std::uint16_t count = 0;                 // N, the value's low 16 bits
   std::uint64_t lines = 0;                 // the program's lines, line 1 included
   std::uint64_t verses = 0;                // verse lines, up to the last that is not blank
-  std::vector<Finding> findings;
+  std::vector<Finding> findings;           // at most ten of a kind, the rest summed up
+  std::uint64_t warnings = 0;              // every finding, those summed up included
+  std::uint64_t blankReferences = 0;       // verses shown with no reference, as written
 
   // 0: every verse shows as its author meant; 1: something was found;
   // 2: the file could not be read.
@@ -31,5 +34,7 @@ struct CheckReport {
 
 // Reads in bounded memory, whatever the file's size.
 CheckReport CheckVerseFile(const std::string& path, services::FileService& files);
+// The same check of bytes already read (a held file's); path names them.
+CheckReport CheckVerseBytes(const std::string& path, std::string_view bytes);
 
 }  // namespace checker

@@ -14,6 +14,7 @@
 #include "checker/fix.h"
 #include "checker/import.h"
 #include "checker/package_file.h"
+#include "checker/sources/source_file.h"
 #include "checker/wording.h"
 #include "services/posix_services.h"
 
@@ -30,31 +31,34 @@ constexpr char kHelp[] =
      lumevaw-check --bibles
      lumevaw-check --import-bible [--translit] MÓDULO REFERÊNCIAS [ARQUIVO]
 
-Verifica o arquivo de versos do Lumeva For Windows como o próprio programa o
-lê, e diz, linha por linha, o que ele não mostraria como foi escrito. Sem
-ARQUIVO, verifica o LUMEVAW.TXT da pasta do lumevaw-check (a do LUMEVAW.EXE).
+Verifica o arquivo de versículos do Lumeva For Windows como o próprio
+programa o lê, e diz, linha por linha, o que ele não mostraria como foi
+escrito. Sem ARQUIVO, verifica o LUMEVAW.TXT da pasta do lumevaw-check (a do
+LUMEVAW.EXE); o comando do pacote, o da pasta pessoal que o seu menu abre, se
+houver uma.
 
 Opções:
   --fix      escreve em CÓPIA uma cópia corrigida de ARQUIVO, que não é
              tocado: UTF-8 convertido para o código 1252, fins de linha CR LF,
-             marca BOM removida, contagem igual ao número de versos
+             marca BOM removida, contagem igual ao número de versículos
   --force    com --fix, escreve por cima de uma CÓPIA que já existe; só um
              arquivo comum é substituído, nunca uma pasta, um dispositivo,
              um FIFO, um socket ou um link
-  --import   acrescenta a ARQUIVO (sem ele, ao LUMEVAW.TXT da pasta) os versos
-             de FONTE, um por linha no formato do programa, e atualiza a
-             contagem; ARQUIVO é trocado de uma vez, com as mesmas permissões,
-             e criado se não existe. FONTE pode ser um arquivo de "fortune"
-             (entradas separadas por uma linha com %; um "-- Autor" no fim
-             vira a referência), texto com um verso por linha ("João 3:16
-             Porque...") ou uma planilha salva como .csv (colunas
-             referência,texto, separadas por vírgula ou ponto e vírgula), em
-             UTF-8, Latin-1 ou código 1252, com CR LF ou LF. Uma entrada de
-             várias linhas vira uma linha só. Ficam de fora, cada uma dita
-             com a sua linha na FONTE: a vazia, a mais longa que os 231
-             caracteres que o programa mostra depois da referência, a que tem
-             um caractere que o código 1252 não tem, e a que já está em
-             ARQUIVO
+  --import   acrescenta a ARQUIVO (sem ele, ao LUMEVAW.TXT da pasta) os
+             versículos de FONTE, um por linha no formato do programa, e
+             atualiza a contagem; ARQUIVO é trocado de uma vez, com as mesmas
+             permissões, e criado se não existe. FONTE pode ser um arquivo de
+             "fortune" (entradas separadas por uma linha com %; um "-- Autor"
+             no fim vira a referência), texto com um versículo por linha
+             ("João 3:16 Porque...") ou uma planilha salva como .csv
+             (separada por vírgula ou ponto e vírgula: com um cabeçalho que dê
+             o nome das colunas, referência ou livro, capítulo e versículo, e
+             texto; sem ele, as colunas referência,texto), em UTF-8, Latin-1
+             ou código 1252, com CR LF ou LF. Uma entrada de várias linhas
+             vira uma linha só. Ficam de fora, cada uma dita com a sua linha
+             na FONTE: a vazia, a mais longa que os 231 caracteres que o
+             programa mostra depois da referência, a que tem um caractere que
+             o código 1252 não tem, e a que já está em ARQUIVO
   --translit com --import, troca o caractere que o código 1252 não tem pelo
              mais próximo ("ā" por "a", "→" por "->"; ou "?") em vez de
              deixar a entrada de fora (e, com --import-bible, o versículo)
@@ -74,21 +78,22 @@ Opções:
   --help     mostra esta ajuda
   --version  mostra a versão
 
-O arquivo de versos: código 1252 (Windows ocidental), fins de linha CR LF. A
-primeira linha tem o número de versos; cada linha seguinte, um verso: a
-referência nas colunas 1 a 24 (completada com espaços) e o texto a partir da
-25. Uma linha termina num CR; um LF sozinho não termina a linha. Só os 255
-primeiros caracteres de uma linha são lidos, e nada depois de um Ctrl+Z.
+O arquivo de versículos: código 1252 (Windows ocidental), fins de linha
+CR LF. A primeira linha tem o número de versículos; cada linha seguinte, um
+versículo: a referência nas colunas 1 a 24 (completada com espaços) e o texto
+a partir da 25. Uma linha termina num CR; um LF sozinho não termina a linha.
+Só os 255 primeiros caracteres de uma linha são lidos, e nada depois de um
+Ctrl+Z.
 
 Códigos de saída:
-  0  tudo certo: o programa mostra todos os versos como foram escritos
+  0  tudo certo: o programa mostra todos os versículos como foram escritos
      (com --fix: a cópia foi escrita; com --import: todas as entradas
      foram acrescentadas)
   1  há problemas no arquivo (com --fix: nada foi escrito, pois a CÓPIA já
      existe ou o arquivo tem algo que o --fix não corrige; com --import:
-     alguma entrada ficou de fora, ou ARQUIVO precisa antes do --fix; com
-     --import-bible: algum versículo ficou de fora; com --bibles: nenhuma
-     Bíblia instalada)
+     alguma entrada ficou de fora, a planilha tem colunas sem nome, ou
+     ARQUIVO precisa antes do --fix; com --import-bible: algum versículo
+     ficou de fora; com --bibles: nenhuma Bíblia instalada)
   2  o arquivo não pôde ser lido (com --fix: ou a CÓPIA não pôde ser
      escrita; com --import: ou FONTE não pôde ser lida, ou ARQUIVO não pôde
      ser escrito; com --import-bible: ou o MÓDULO não pôde ser lido, ou as
@@ -146,19 +151,19 @@ Arguments Parse(const std::vector<std::string>& args) {
 std::string CountSummary(const CheckReport& report) {
   std::string summary = "linha 1: contagem válida «" + ShowCp1252(report.countLine) +
                         "»: N = " + std::to_string(report.count) + "; o arquivo tem " +
-                        Plural(report.verses, "verso", "versos");
+                        Plural(report.verses, "versículo", "versículos");
   return summary + "\n";
 }
 
 std::string Verdict(const CheckReport& report) {
   if (report.findings.empty()) {
     return report.verses == 1
-               ? "Tudo certo: o programa mostra o único verso como foi escrito.\n"
+               ? "Tudo certo: o programa mostra o único versículo como foi escrito.\n"
                : "Tudo certo: o programa mostra os " + std::to_string(report.verses) +
-                     " versos como foram escritos.\n";
+                     " versículos como foram escritos.\n";
   }
-  return "Há " + Plural(report.findings.size(), "aviso", "avisos") +
-         ": nem todos os versos aparecem como foram escritos.\n";
+  return "Há " + Plural(report.warnings, "aviso", "avisos") +
+         ": nem todos os versículos aparecem como foram escritos.\n";
 }
 
 // The file a path names once every link is followed, or nothing when it
@@ -195,7 +200,7 @@ int Check(const std::string& path, services::ProgramModule& program, std::ostrea
 int Fix(const std::string& file, const std::string& copy, bool force, std::ostream& out,
         std::ostream& err) {
   services::PosixFileService files;
-  const FixOutcome outcome = FixVerseFile(file, copy, force, files);
+  const FixOutcome outcome = FixVerseFile(file, copy, force);
   if (outcome.exitCode != 0) {
     err << kName << ": " << outcome.error << "\n"
         << kName << ": nada foi escrito em " << ShowPath(copy) << "\n";
@@ -213,7 +218,7 @@ int Fix(const std::string& file, const std::string& copy, bool force, std::ostre
     return outcome.exitCode;
   }
   out << "Cópia corrigida escrita em " << ShowPath(copy) << ", com "
-      << Plural(outcome.fixed.verses, "verso", "versos") << ":\n";
+      << Plural(outcome.fixed.verses, "versículo", "versículos") << ":\n";
   if (outcome.fixed.changes.empty()) out << "  - nada precisou ser mudado\n";
   for (const std::string& change : outcome.fixed.changes) out << "  - " << change << "\n";
 
@@ -227,11 +232,11 @@ int Fix(const std::string& file, const std::string& copy, bool force, std::ostre
   return 0;
 }
 
-std::string SourceKind(const ImportOutcome& outcome) {
+std::string SourceKind(const SourceFacts& outcome) {
   std::string kind = outcome.format == SourceFormat::kFortune
                          ? "entradas separadas por linhas com %"
-                     : outcome.format == SourceFormat::kCsv ? "planilha CSV (referência,texto)"
-                                                            : "um verso por linha";
+                     : outcome.format == SourceFormat::kCsv ? "planilha CSV"
+                                                            : "um versículo por linha";
   if (outcome.utf8Lines > 0 && outcome.cp1252Lines > 0) return kind + ", UTF-8 e código 1252";
   if (outcome.utf8Lines > 0) return kind + ", em UTF-8";
   if (outcome.cp1252Lines > 0) return kind + ", em código 1252 (ou Latin-1)";
@@ -255,11 +260,11 @@ std::string LeftOutSummary(const std::map<LeftOut, std::uint64_t>& leftOut) {
       case LeftOut::kDuplicate:
         why = n == 1 ? "repetida" : "repetidas";
         break;
-      case LeftOut::kWideRow:
-        why = "com colunas demais";
+      case LeftOut::kUnreadable:
+        why = n == 1 ? "ilegível" : "ilegíveis";
         break;
       case LeftOut::kFileFull:
-        why = "além dos 65535 versos";
+        why = "além dos 65535 versículos";
         break;
     }
     summary += (summary.empty() ? "" : ", ") + Number(n) + " " + why;
@@ -269,38 +274,38 @@ std::string LeftOutSummary(const std::map<LeftOut, std::uint64_t>& leftOut) {
 
 int Import(const std::string& source, const std::string& file, bool translit, std::ostream& out,
            std::ostream& err) {
-  services::PosixFileService files;
-  const ImportOutcome outcome = ImportVerses(source, file, translit, files);
-  if (outcome.verseFile.empty()) {
+  SourceFacts facts;
+  const ImportOutcome outcome = ImportVerses(source, file, translit, &facts);
+  const std::string target = outcome.verseFile.empty() ? file : outcome.verseFile;
+  if (facts.read) out << "Fonte: " << ShowPath(source) << " (" << SourceKind(facts) << ")\n";
+  for (const ImportNote& note : outcome.notes) out << note.from << ": " << note.message << "\n";
+  if (!outcome.error.empty()) {
     err << kName << ": " << outcome.error << "\n"
-        << kName << ": nada foi escrito em " << ShowPath(file) << "\n";
+        << kName << ": nada foi escrito em " << ShowPath(target) << "\n";
     return outcome.exitCode;
   }
-  out << "Fonte: " << ShowPath(source) << " (" << SourceKind(outcome) << ")\n";
-  for (const ImportNote& note : outcome.notes) {
-    out << "linha " << note.line << ": " << note.message << "\n";
-  }
   const std::uint64_t left = outcome.entries - outcome.added;
-  out << "Arquivo: " << ShowPath(outcome.verseFile) << (outcome.newFile ? " (novo)" : "") << "\n"
-      << "Adicionadas: " << Plural(outcome.added, "entrada", "entradas") << " de "
+  out << "Arquivo: " << ShowPath(outcome.verseFile) << (outcome.newFile ? " (novo)" : "") << "\n";
+  if (!outcome.written) {
+    out << "Nenhuma entrada adicionada de " << Number(outcome.entries);
+    if (left > 0)
+      out << "; de fora: " << Number(left) << " (" << LeftOutSummary(outcome.leftOut) << ")";
+    out << ".\nNada foi escrito: o arquivo de versículos ficou como estava.\n";
+    return outcome.exitCode;
+  }
+  out << "Adicionadas: " << Plural(outcome.added, "entrada", "entradas") << " de "
       << Number(outcome.entries);
-  if (left > 0)
+  if (left > 0) {
     out << "; de fora: " << Number(left) << " (" << LeftOutSummary(outcome.leftOut) << ")";
+  }
   out << ".\n";
   if (outcome.withoutReference > 0) {
     out << "Sem referência, pois a fonte não dá uma: "
-        << Plural(outcome.withoutReference, "verso adicionado", "versos adicionados")
-        << "; o programa mostra só o texto, e a verificação aponta a referência em branco.\n";
+        << Plural(outcome.withoutReference, "versículo adicionado", "versículos adicionados")
+        << "; o programa mostra só o texto.\n";
   }
-  if (!outcome.error.empty()) {
-    err << kName << ": " << outcome.error << "\n"
-        << kName << ": nada foi escrito em " << ShowPath(outcome.verseFile) << "\n";
-  } else if (outcome.written) {
-    out << "O arquivo tinha " << Plural(outcome.versesBefore, "verso", "versos") << " e agora tem "
-        << Number(outcome.versesNow) << ".\n";
-  } else {
-    out << "Nada foi escrito: o arquivo de versos ficou como estava.\n";
-  }
+  out << "O arquivo tinha " << Plural(outcome.versesBefore, "versículo", "versículos")
+      << " e agora tem " << Number(outcome.versesNow) << ".\n";
   return outcome.exitCode;
 }
 
@@ -309,6 +314,10 @@ int Import(const std::string& source, const std::string& file, bool translit, st
 std::string DefaultVerseFile(services::ProgramModule& program) {
   const std::filesystem::path self(program.FileName());
   if (self.empty()) return "LUMEVAW.TXT";
+  // The package's checker serves the personal folder that the user's menu
+  // opens, so that it checks and imports the verses the user sees.
+  const std::string personal = MenuPersonalFolder(self.parent_path().string());
+  if (!personal.empty()) return personal + "/LUMEVAW.TXT";
   return (self.parent_path() / "LUMEVAW.TXT").string();
 }
 
@@ -317,6 +326,11 @@ std::string FormatReport(const CheckReport& report) {
   if (report.countValue) text += CountSummary(report);
   for (const Finding& finding : report.findings) {
     text += "linha " + std::to_string(finding.line) + ": " + finding.message + "\n";
+  }
+  if (report.blankReferences > 0) {
+    text += "Nota: " + Plural(report.blankReferences, "versículo não tem", "versículos não têm") +
+            " referência (colunas 1 a 24 em branco); o programa mostra o texto como foi "
+            "escrito.\n";
   }
   return text;
 }

@@ -12,7 +12,8 @@
 namespace checker {
 
 // The verse file beside the checker: LUMEVAW.TXT in the folder of the
-// checker's own file, where it lies beside LUMEVAW.EXE.
+// checker's own file, where it lies beside LUMEVAW.EXE; for the package's
+// checker, that of the personal folder that the user's menu opens, if any.
 std::string DefaultVerseFile(services::ProgramModule& program);
 
 // The report as the command prints it, one finding a line.

@@ -88,7 +88,7 @@ std::string ShowCp1252(std::string_view bytes, std::size_t maxCharacters) {
     } else if (byte < 0x20 || byte == 0x7F || services::IsUndefinedInCp1252(byte)) {
       AppendEscape(&text, byte);
     } else {
-      AppendUtf8(&text, services::Cp1252ToUnicode(byte));
+      AppendUtf8(&text, services::ShownCharacter(byte));
     }
   }
   return text;

@@ -21,9 +21,10 @@ struct Utf8Sequence {
 std::optional<Utf8Sequence> Utf8SequenceAt(std::string_view bytes, std::size_t at);
 void AppendUtf8(std::string* text, char32_t character);
 
-// Code page 1252 bytes as the program shows them, written in UTF-8 for the
-// terminal: control characters and undefined bytes become \xNN (\r \n \t by
-// name); at most maxCharacters, then "…".
+// Code page 1252 bytes as the program shows them (services::ShownCharacter),
+// written in UTF-8 for the terminal, except that control characters and
+// undefined bytes become \xNN (\r \n \t by name), which a reader can type
+// back; at most maxCharacters, then "…".
 std::string ShowCp1252(std::string_view bytes, std::size_t maxCharacters = 60);
 // A file name's bytes: UTF-8 as it is, control characters, direction marks
 // and bytes that are no UTF-8 escaped.

@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "checker/cp1252_text.h"
+#include "checker/package_file.h"
 
 namespace checker {
 
@@ -26,14 +27,21 @@ std::string EditAdvice(const std::string& file, services::ProgramModule& program
   std::string advice = "Você não pode alterar " + ShowPath(file) +
                        ". Para editá-lo como administrador:\n  sudoedit " + ShellWord(file) + "\n";
   const std::filesystem::path self(program.FileName());
-  if (!self.empty()) {
-    const std::string folder = self.parent_path().string();
-    advice += "Para ter versos só seus, faça uma pasta pessoal, com uma cópia do programa:\n  " +
-              ShellWord(folder + "/lumevaw-menu") +
-              " --pasta-pessoal\n"
-              "O ~/Lumeva/LUMEVAW.EXE lê então o ~/Lumeva/LUMEVAW.TXT, que é seu para editar.\n";
+  if (self.empty()) return advice;
+  const std::string folder = self.parent_path().string();
+  if (const std::string personal = MenuPersonalFolder(folder); !personal.empty()) {
+    return advice + "Os seus versículos estão na sua pasta pessoal, em " +
+           ShowPath(personal + "/LUMEVAW.TXT") + ", que lumevaw-check sem ARQUIVO verifica.\n";
   }
-  return advice;
+  // The package's menu script is a command on PATH; another folder's lies
+  // beside its checker.
+  const std::string menu =
+      IsPackageChecker(folder) ? "lumevaw-menu" : ShellWord(folder + "/lumevaw-menu");
+  return advice +
+         "Para ter versículos só seus, faça uma pasta pessoal, com uma cópia do programa:\n  " +
+         menu +
+         " --pasta-pessoal\n"
+         "O ~/Lumeva/LUMEVAW.EXE lê então o ~/Lumeva/LUMEVAW.TXT, que é seu para editar.\n";
 }
 
 }  // namespace checker

@@ -3,6 +3,7 @@
 #include "checker/file_errors.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
@@ -24,6 +25,20 @@ std::string KindOfFile(const std::string& path) {
 }
 
 }  // namespace
+
+std::string FolderNotEntered(const std::string& path) {
+  std::filesystem::path folder = std::filesystem::path(path).parent_path();
+  for (; !folder.empty(); folder = folder.parent_path()) {
+    // The deepest folder that may not be entered is the one to name.
+    struct stat info {};
+    if (::stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode) &&
+        ::access(folder.c_str(), X_OK) != 0) {
+      return folder.string();
+    }
+    if (folder == folder.root_path()) break;
+  }
+  return {};
+}
 
 std::string KindOf(mode_t mode) {
   if (S_ISDIR(mode)) return "uma pasta";
@@ -60,6 +75,9 @@ std::string DescribeOpenFailure(const std::string& path, int dosCode) {
     case 4:
       return "há arquivos abertos demais";
     case 5:
+      if (const std::string folder = FolderNotEntered(path); !folder.empty()) {
+        return "sem permissão para entrar na pasta " + ShowPath(folder);
+      }
       return "sem permissão para ler o arquivo";
     default:
       return "não foi possível abrir o arquivo (" + services::InOutErrorMessage(dosCode) + ")";

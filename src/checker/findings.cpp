@@ -17,7 +17,7 @@ const char* KindName(FindingKind kind) {
     case FindingKind::kNeverChosen:
       return "nunca-sorteado";
     case FindingKind::kBlankVerse:
-      return "verso-em-branco";
+      return "versiculo-em-branco";
     case FindingKind::kLineFeedAlone:
       return "lf-sozinho";
     case FindingKind::kByteOrderMark:
@@ -41,6 +41,7 @@ const char* KindName(FindingKind kind) {
 }
 
 void Findings::Add(std::uint64_t line, FindingKind kind, std::string message) {
+  ++total_;
   if (keptOfKind_[kind] < perKind_) {
     ++keptOfKind_[kind];
     kept_.push_back({line, kind, std::move(message)});
@@ -55,8 +56,7 @@ std::vector<Finding> Findings::Take() {
   for (const auto& [kind, leftOut] : leftOut_) {
     all.push_back({leftOut.firstLine, kind,
                    "e mais " + std::to_string(leftOut.count) + " linha" +
-                       (leftOut.count == 1 ? "" : "s") + " com o mesmo problema (" +
-                       KindName(kind) + "), a partir desta"});
+                       (leftOut.count == 1 ? "" : "s") + " com o mesmo problema, a partir desta"});
   }
   std::stable_sort(all.begin(), all.end(),
                    [](const Finding& a, const Finding& b) { return a.line < b.line; });

@@ -28,7 +28,7 @@ enum class FindingKind {
   kCtrlZ,                // a Ctrl+Z that hides what follows it
 };
 
-// A short name of the kind, for summaries and tests: "contagem-invalida", ...
+// A short name of the kind, for tests and their reports: "contagem-invalida", ...
 const char* KindName(FindingKind kind);
 
 struct Finding {
@@ -46,6 +46,8 @@ class Findings {
   void Add(std::uint64_t line, FindingKind kind, std::string message);
   // The findings by line number, with the summaries of those left out.
   std::vector<Finding> Take();
+  // Every finding added, those left out included.
+  std::uint64_t Total() const { return total_; }
 
  private:
   struct LeftOut {
@@ -53,6 +55,7 @@ class Findings {
     std::uint64_t count = 0;
   };
   std::size_t perKind_;
+  std::uint64_t total_ = 0;
   std::vector<Finding> kept_;
   std::map<FindingKind, std::size_t> keptOfKind_;
   std::map<FindingKind, LeftOut> leftOut_;

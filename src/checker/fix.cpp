@@ -11,6 +11,7 @@
 #include "checker/encoding.h"
 #include "checker/file_errors.h"
 #include "checker/new_file.h"
+#include "checker/verse_file.h"
 #include "checker/wording.h"
 
 namespace checker {
@@ -19,28 +20,23 @@ namespace {
 
 constexpr std::size_t kMixedLinesNamed = 10;
 
-// The lines as their author meant them.
-struct AuthorLines {
+// The lines as their author meant them, and how many ended otherwise than
+// in CR LF.
+struct Split {
   std::vector<std::string_view> lines;
   std::uint64_t lineFeedsAlone = 0, carriageReturnsAlone = 0;
 };
 
-AuthorLines SplitLines(std::string_view content) {
-  AuthorLines split;
-  std::size_t start = 0;
-  for (std::size_t i = 0; i < content.size(); ++i) {
-    if (content[i] != '\r' && content[i] != '\n') continue;
-    split.lines.push_back(content.substr(start, i - start));
-    if (content[i] == '\n') {
-      ++split.lineFeedsAlone;
-    } else if (i + 1 < content.size() && content[i + 1] == '\n') {
-      ++i;
-    } else {
-      ++split.carriageReturnsAlone;
-    }
-    start = i + 1;
+Split SplitLines(std::string_view content) {
+  Split split;
+  AuthorLines lines(content);
+  std::string_view line;
+  AuthorLines::End end{};
+  while (lines.Next(&line, &end)) {
+    split.lines.push_back(line);
+    if (end == AuthorLines::End::kLineFeed) ++split.lineFeedsAlone;
+    if (end == AuthorLines::End::kCarriageReturn) ++split.carriageReturnsAlone;
   }
-  if (start < content.size()) split.lines.push_back(content.substr(start));
   return split;
 }
 
@@ -53,7 +49,7 @@ std::string Shown(char32_t character) {
 class Fixer {
  public:
   std::variant<FixedFile, FixRefusal> Fix(std::string_view file) {
-    if (file.starts_with("\xFF\xFE") || file.starts_with("\xFE\xFF")) {
+    if (LooksLikeUtf16(file)) {
       return FixRefusal{"o arquivo parece UTF-16 (começa com " + HexBytes(file.substr(0, 2)) +
                         "), que o --fix não converte: salve-o como UTF-8 ou como código 1252 "
                         "(\"ANSI\") e rode de novo"};
@@ -63,16 +59,16 @@ class Fixer {
       content.remove_prefix(kByteOrderMark.size());
       Change("marca de ordem de bytes (BOM) do começo removida");
     }
-    AuthorLines split = SplitLines(content);
+    Split split = SplitLines(content);
     if (split.lines.empty()) {
-      return FixRefusal{"o arquivo não tem nenhuma linha: nem contagem nem versos"};
+      return FixRefusal{"o arquivo não tem nenhuma linha: nem contagem nem versículos"};
     }
     if (auto refusal = CheckCountLine(split.lines.front())) return *refusal;
     DropBlankLinesAtTheEnd(&split.lines);
     const std::uint64_t verses = split.lines.size() - 1;
     if (verses > 65535) {
       return FixRefusal{"há " + Number(verses) +
-                        " versos, e o programa sorteia no máximo 65535: divida o arquivo"};
+                        " versículos, e o programa sorteia no máximo 65535: divida o arquivo"};
     }
     std::string body;
     for (std::size_t i = 1; i < split.lines.size(); ++i) {
@@ -90,9 +86,9 @@ class Fixer {
   void Change(std::string text) { fixed_.changes.push_back(std::move(text)); }
 
   std::string_view CutAtCtrlZ(std::string_view file) {
-    const std::size_t z = file.find('\x1a');
-    if (z == std::string_view::npos) return file;
-    const std::string_view behind = file.substr(z + 1);
+    const std::string_view content = ContentBeforeCtrlZ(file);
+    if (content.size() == file.size()) return file;
+    const std::string_view behind = file.substr(content.size() + 1);
     const bool onlyBlanks = std::all_of(behind.begin(), behind.end(), [](char c) {
       return IsBlank(c) || c == '\r' || c == '\n' || c == '\x1a';
     });
@@ -100,18 +96,18 @@ class Fixer {
       Change("Ctrl+Z do fim removido");
     } else {
       Change("o que vinha depois do Ctrl+Z (" + Plural(behind.size(), "byte", "bytes") +
-             ") não foi copiado, pois o programa nunca o lê; se são versos, apague o Ctrl+Z "
+             ") não foi copiado, pois o programa nunca o lê; se são versículos, apague o Ctrl+Z "
              "do arquivo e rode o --fix de novo");
     }
-    return file.substr(0, z);
+    return content;
   }
 
   std::optional<FixRefusal> CheckCountLine(std::string_view line) const {
     const std::string_view trimmed = Trim(line);
     if (trimmed.empty() || ParseCount(trimmed)) return std::nullopt;
     return FixRefusal{"a linha 1, «" + ShowCp1252(line) +
-                      "», não é a contagem: se é um verso, ponha antes dela uma linha com o "
-                      "número de versos; se é a contagem, corrija-a; depois rode de novo"};
+                      "», não é a contagem: se é um versículo, ponha antes dela uma linha com o "
+                      "número de versículos; se é a contagem, corrija-a; depois rode de novo"};
   }
 
   void DropBlankLinesAtTheEnd(std::vector<std::string_view>* lines) {
@@ -146,7 +142,7 @@ class Fixer {
     return std::nullopt;
   }
 
-  void NoteLineEnds(const AuthorLines& split) {
+  void NoteLineEnds(const Split& split) {
     if (split.lineFeedsAlone > 0) {
       Change(Plural(split.lineFeedsAlone, "fim de linha só com LF trocado",
                     "fins de linha só com LF trocados") +
@@ -184,39 +180,6 @@ class Fixer {
   std::vector<std::uint64_t> mixedLines_;
 };
 
-}  // namespace
-
-ReadFile ReadWhole(const std::string& path, services::FileService& files) {
-  ReadFile result;
-  auto opened = files.OpenForReading(path);
-  if (opened.error != 0) return {{}, 2, DescribeOpenFailure(path, opened.error)};
-  std::string chunk(std::size_t{64} * 1024, '\0');
-  for (;;) {
-    auto read = files.ReadSome(opened.handle, chunk.data(), chunk.size());
-    if (read.error != 0) {
-      result = {{}, 2, DescribeReadFailure(read.error)};
-      break;
-    }
-    if (read.count == 0) break;
-    if (result.bytes.size() + read.count > kFixLimit) {
-      result = {{}, 1, "o arquivo passa de 64 MiB: não parece um arquivo de versos"};
-      break;
-    }
-    result.bytes.append(chunk.data(), read.count);
-  }
-  files.Close(opened.handle);
-  return result;
-}
-
-namespace {
-
-bool SameFile(const std::string& a, const std::string& b) {
-  struct stat first {
-  }, second{};
-  return ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 &&
-         first.st_dev == second.st_dev && first.st_ino == second.st_ino;
-}
-
 // Only a regular file is a copy that --force may replace; anything else in
 // its place is for WriteNewFile to refuse.
 bool RegularFileExists(const std::string& path) {
@@ -230,18 +193,18 @@ std::variant<FixedFile, FixRefusal> FixVerseBytes(std::string_view file) {
   return Fixer().Fix(file);
 }
 
-FixOutcome FixVerseFile(const std::string& file, const std::string& out, bool replace,
-                        services::FileService& files) {
-  ReadFile read = ReadWhole(file, files);
-  if (read.exitCode != 0)
-    return {read.exitCode, "não foi possível ler o arquivo: " + read.error, {}};
+FixOutcome FixVerseFile(const std::string& file, const std::string& out, bool replace) {
+  auto read = ReadWholeFile(file);
+  if (auto* refusal = std::get_if<ReadRefusal>(&read)) {
+    return {refusal->exitCode, "não foi possível ler o arquivo: " + refusal->error, {}};
+  }
   if (SameFile(file, out)) {
     return {1, "a cópia corrigida não pode ser escrita sobre o próprio arquivo", {}};
   }
   if (!replace && RegularFileExists(out)) {
     return {1, "a cópia já existe; para escrever por cima dela, use --force", {}};
   }
-  auto fixed = FixVerseBytes(read.bytes);
+  auto fixed = FixVerseBytes(std::get<std::string>(read));
   if (auto* refusal = std::get_if<FixRefusal>(&fixed)) return {1, refusal->reason, {}};
   FixedFile& copy = std::get<FixedFile>(fixed);
   WriteResult written = WriteNewFile(out, copy.bytes, replace);

@@ -16,8 +16,6 @@
 #include <variant>
 #include <vector>
 
-#include "services/services.h"
-
 namespace checker {
 
 struct FixedFile {
@@ -30,19 +28,6 @@ struct FixRefusal {
 };
 std::variant<FixedFile, FixRefusal> FixVerseBytes(std::string_view file);
 
-// The largest file the fix reads: a full verse file, 65535 verses of 255
-// characters, is about 16 MiB.
-inline constexpr std::size_t kFixLimit = std::size_t{64} * 1024 * 1024;
-
-// A whole file read, at most kFixLimit bytes. exitCode: 0 read; 1 too
-// large; 2 not readable, with the reason in error (in Portuguese).
-struct ReadFile {
-  std::string bytes;
-  int exitCode = 0;
-  std::string error;
-};
-ReadFile ReadWhole(const std::string& path, services::FileService& files);
-
 struct FixOutcome {
   // 0: OUT written. 1: nothing written, because OUT exists (and replace is
   // not set), or is FILE, or FILE holds something the fix cannot mend.
@@ -51,7 +36,6 @@ struct FixOutcome {
   std::string error;  // in Portuguese, when nothing was written
   FixedFile fixed;    // when written
 };
-FixOutcome FixVerseFile(const std::string& file, const std::string& out, bool replace,
-                        services::FileService& files);
+FixOutcome FixVerseFile(const std::string& file, const std::string& out, bool replace);
 
 }  // namespace checker

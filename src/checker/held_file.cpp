@@ -115,6 +115,7 @@ std::variant<std::string, Refusal> Locate(const std::string& path, bool* exists)
   struct stat info {};
   *exists = ::lstat(path.c_str(), &info) == 0;
   if (!*exists) {
+    if (errno == EACCES) return Refuse(2, path, DescribeOpenFailure(path, 5));
     if (errno != ENOENT) return Refuse(2, path, DescribeErrno(errno));
     return path;
   }

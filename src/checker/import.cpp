@@ -1,28 +1,29 @@
 // SPDX-License-Identifier: MIT
-// Verses of a collection added to a verse file (see import.h).
+// Entries added to a verse file (see import.h).
 #include "checker/import.h"
 
-#include <sys/stat.h>
-
-#include <algorithm>
 #include <array>
-#include <cerrno>
-#include <filesystem>
+#include <memory>
+#include <optional>
 #include <unordered_map>
+#include <variant>
 
 #include "T2_1_verse.h"
 #include "checker/check.h"
 #include "checker/cp1252_text.h"
-#include "checker/fix.h"
+#include "checker/encoding.h"
 #include "checker/held_file.h"
+#include "checker/verse_file.h"
 #include "checker/wording.h"
 
 namespace checker {
 
 namespace {
 
-// The duplicates named one by one; the rest are counted.
-constexpr std::size_t kDuplicatesNamed = 10;
+constexpr std::size_t kNamedOfAReason = 100;
+constexpr std::uint64_t kMostVerses = 65535;
+// Room for the largest count line, "65535\r\n", in front of the verses.
+constexpr std::size_t kCountRoom = 7;
 
 // The letters of Latin Extended-A (U+0100 to U+017F) without their accents.
 constexpr std::string_view kLatinExtendedA =
@@ -54,16 +55,23 @@ bool IsInvisible(char32_t c) {
   return (c >= 0x200B && c <= 0x200D) || c == 0x2060 || c == 0xFEFF || (c >= 0x300 && c < 0x370);
 }
 bool IsControl(char32_t c) { return c < 0x20 || (c >= 0x7F && c < 0xA0); }
+// A line end or tab inside an entry: a blank between its words.
+bool IsSpacing(char32_t c) { return c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
+
+std::string Transliteration(char32_t c) {
+  if (c >= 0x100 && c < 0x180) return std::string(1, kLatinExtendedA[c - 0x100]);
+  for (const Replacement& r : kReplacements) {
+    if (r.character == c) return std::string(r.text);
+  }
+  if (IsOtherBlank(c)) return " ";
+  if (IsInvisible(c)) return "";
+  return "?";
+}
 
 // The code page 1252 byte of a character the program shows, if it has one.
 std::optional<char> Cp1252Byte(char32_t c) {
-  if (IsControl(c)) {
-    // C1 characters of UTF-8 text are code page 1252 bytes read as Latin-1.
-    if (c < 0x80 || services::IsUndefinedInCp1252(static_cast<unsigned char>(c)))
-      return std::nullopt;
-    return static_cast<char>(c);
-  }
-  if (auto byte = services::UnicodeToCp1252(c)) return static_cast<char>(*byte);
+  if (c < 0x80 && IsControl(c)) return std::nullopt;
+  if (auto byte = ToCp1252(c)) return static_cast<char>(*byte);
   return std::nullopt;
 }
 
@@ -79,126 +87,77 @@ std::string Named(char32_t c) {
 
 struct Converted {
   std::string bytes;
-  std::vector<ImportNote> notes;
-  std::optional<ImportNote> lacking;
+  std::vector<std::string> notes;
+  std::optional<std::string> lacking;
 };
 
-void Convert(const SourceText& text, bool transliterate, Converted* converted) {
-  for (std::size_t i = 0; i < text.characters.size(); ++i) {
-    const char32_t c = text.characters[i];
-    if (auto byte = Cp1252Byte(c)) {
-      converted->bytes += *byte;
-      continue;
-    }
+// UTF-8 text in code page 1252, runs of blanks made one space.
+Converted Convert(std::string_view utf8, bool transliterate) {
+  Converted converted;
+  std::string& bytes = converted.bytes;
+  bytes.reserve(utf8.size());
+  auto append = [&bytes](char c) {
+    if (c != ' ' || (!bytes.empty() && bytes.back() != ' ')) bytes += c;
+  };
+  ForEachComposedCharacter(utf8, [&](char32_t c) {
+    if (c >= 0x20 && c < 0x7F) return append(static_cast<char>(c));  // the most of any text
+    if (IsSpacing(c)) c = ' ';
+    if (auto byte = Cp1252Byte(c)) return append(*byte);
     const std::string replacement = Transliteration(c);
     const std::string shown = replacement.empty() ? "nada" : Quote(replacement);
     if (transliterate) {
-      converted->bytes += replacement;
-      converted->notes.push_back({text.lines[i], Named(c) + " trocado por " + shown});
-    } else if (!converted->lacking) {
-      converted->lacking = ImportNote{
-          text.lines[i], Named(c) + " não tem lugar no código 1252: entrada não adicionada (com " +
-                             "--translit, ele vira " + shown + ")"};
+      for (char r : replacement) append(r);
+      converted.notes.push_back(Named(c) + " trocado por " + shown);
+    } else if (!converted.lacking) {
+      converted.lacking = Named(c) + " não tem lugar no código 1252: entrada não adicionada (com " +
+                          "--translit, ele vira " + shown + ")";
     }
-  }
+  });
+  while (!bytes.empty() && bytes.back() == ' ') bytes.pop_back();
+  return converted;
 }
 
-void Collapse(std::string* bytes) {
-  std::string collapsed;
-  for (char c : *bytes) {
-    if (c == ' ' && (collapsed.empty() || collapsed.back() == ' ')) continue;
-    collapsed += c;
-  }
-  while (!collapsed.empty() && collapsed.back() == ' ') collapsed.pop_back();
-  *bytes = std::move(collapsed);
-}
-
-}  // namespace
-
-std::string Transliteration(char32_t c) {
-  if (c >= 0x100 && c < 0x180) return std::string(1, kLatinExtendedA[c - 0x100]);
-  for (const Replacement& r : kReplacements) {
-    if (r.character == c) return std::string(r.text);
-  }
-  if (IsOtherBlank(c)) return " ";
-  if (IsInvisible(c)) return "";
-  return "?";
-}
-
-std::variant<VerseLineOf, EntryLeftOut> MakeVerseLine(const SourceEntry& entry,
-                                                      bool transliterate) {
-  if (entry.text.characters.empty()) {
-    return EntryLeftOut{LeftOut::kEmpty, {entry.line, "entrada vazia: nada a adicionar"}};
-  }
-  Converted reference, text;
-  Convert(entry.reference, transliterate, &reference);
-  Convert(entry.text, transliterate, &text);
-  for (const Converted* part : {&reference, &text}) {
-    if (part->lacking) return EntryLeftOut{LeftOut::kOutsideCp1252, *part->lacking};
-  }
-  // What a transliteration made blank or empty is no blank of its own.
-  Collapse(&reference.bytes);
-  Collapse(&text.bytes);
-  if (text.bytes.empty()) {
-    return EntryLeftOut{LeftOut::kEmpty, {entry.line, "entrada vazia: nada a adicionar"}};
-  }
-  if (reference.bytes.size() > kImportedReferenceLength) {
-    // Only a transliteration lengthens a reference: it opens the text.
-    text.bytes = reference.bytes + " " + text.bytes;
-    reference.bytes.clear();
-  }
-  std::string line = reference.bytes;
-  line.resize(kReferenceLength, ' ');
-  line += text.bytes;
-  if (line.size() > kMaxLineLength) {
-    return EntryLeftOut{
-        LeftOut::kTooLong,
-        {entry.line, "a entrada tem " + Plural(text.bytes.size(), "caractere", "caracteres") +
-                         ", e o programa mostra no máximo " +
-                         Number(kMaxLineLength - kReferenceLength) +
-                         " depois da referência: entrada não adicionada (divida-a em duas)"}};
-  }
-  VerseLineOf made{std::move(line), std::move(reference.notes)};
-  made.notes.insert(made.notes.end(), text.notes.begin(), text.notes.end());
-  return made;
-}
-
-namespace {
-
-struct VerseFileNow {
-  std::string countLine;
-  std::string body;  // the verse lines, each with its CR LF
-  std::vector<std::string> verses;
+struct VerseLine {
+  std::string line;                // code page 1252, no line end
+  std::vector<std::string> notes;  // the characters transliterated, the reference moved
+  bool withoutReference = false;
+};
+struct Refused {
+  LeftOut reason{};
+  std::string message;
 };
 
-// The verse lines as the program reads them, up to the last that is not
-// blank, the count line's line end and the blank lines at the end left out.
-VerseFileNow SplitVerseFile(std::string_view bytes, std::uint64_t verses) {
-  VerseFileNow now;
-  const std::size_t z = bytes.find('\x1a');
-  if (z != std::string_view::npos) bytes = bytes.substr(0, z);
-  std::size_t start = 0;
-  for (std::uint64_t line = 0; line <= verses && start <= bytes.size(); ++line) {
-    std::size_t end = bytes.find('\r', start);
-    if (end == std::string_view::npos) end = bytes.size();
-    const std::string_view content = bytes.substr(start, end - start);
-    if (line == 0) {
-      now.countLine = content;
-    } else {
-      now.verses.emplace_back(content);
-      now.body.append(content).append("\r\n");
-    }
-    start = end + 1;
-    if (start < bytes.size() && bytes[start] == '\n') ++start;
+std::variant<VerseLine, Refused> MakeVerseLine(const ImportEntry& entry, bool transliterate) {
+  const Refused empty{LeftOut::kEmpty, "entrada vazia: nada a adicionar"};
+  if (!entry.unreadable.empty()) return Refused{LeftOut::kUnreadable, entry.unreadable};
+  Converted reference = Convert(entry.reference, transliterate);
+  Converted text = Convert(entry.text, transliterate);
+  for (const Converted* part : {&reference, &text}) {
+    if (part->lacking) return Refused{LeftOut::kOutsideCp1252, *part->lacking};
   }
-  return now;
-}
-
-bool SameFile(const std::string& a, const std::string& b) {
-  struct stat first {
-  }, second{};
-  return ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 &&
-         first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+  if (text.bytes.empty()) return empty;
+  VerseLine made;
+  if (reference.bytes.size() > kImportedReferenceLength) {
+    text.bytes = reference.bytes + " " + text.bytes;
+    reference.bytes.clear();
+    made.notes.push_back("a referência tem mais de " + Number(kImportedReferenceLength) +
+                         " caracteres e não cabe na sua coluna: ficou no começo do texto");
+  }
+  made.withoutReference = reference.bytes.empty();
+  if (kReferenceLength + text.bytes.size() > kMaxLineLength) {
+    return Refused{LeftOut::kTooLong,
+                   "a entrada tem " + Plural(text.bytes.size(), "caractere", "caracteres") +
+                       ", e o programa mostra no máximo " +
+                       Number(kMaxLineLength - kReferenceLength) +
+                       " depois da referência: entrada não adicionada (divida-a em duas)"};
+  }
+  made.line = std::move(reference.bytes);
+  made.line.resize(kReferenceLength, ' ');
+  made.line += text.bytes;
+  for (auto* notes : {&reference.notes, &text.notes}) {
+    made.notes.insert(made.notes.end(), notes->begin(), notes->end());
+  }
+  return made;
 }
 
 // What the import does not mend in a verse file: the count, line ends and
@@ -216,169 +175,214 @@ std::optional<std::string> Unmended(const CheckReport& report) {
       return "linha " + Number(finding.line) + ": " + finding.message;
     }
   }
-  if (!counted) return "linha 1: a contagem não é o número de versos";
+  if (!counted) return "linha 1: a contagem não é o número de versículos";
   return std::nullopt;
 }
 
-class Importer {
+// The verse file being made: room for the count, the verses the program
+// reads in the held file, then the new ones; and every verse line in it,
+// found again by its bytes for the duplicates.
+class NewVerseFile {
  public:
-  Importer(ImportOutcome& outcome, bool transliterate)
-      : outcome_(outcome), transliterate_(transliterate) {}
+  // Where a line was met: the verse file's line number, or an added entry.
+  struct Where {
+    bool inFile = false;
+    std::uint64_t line = 0;  // of the verse file
+    std::size_t entry = 0;   // of the entries added
+  };
 
-  void Know(const std::vector<std::string>& verses) {
-    for (std::size_t i = 0; i < verses.size(); ++i) known_.emplace(verses[i], Where{i + 2, false});
+  // room: about the bytes the file will have; a verse line is some 100 of them.
+  explicit NewVerseFile(std::size_t room)
+      : known_(std::min<std::size_t>(room / 100, kMostVerses) + 16, Hash{&bytes_}, Equal{&bytes_}) {
+    bytes_.reserve(room + kCountRoom);
+    bytes_.assign(kCountRoom, ' ');
   }
 
-  void Add(const SourceEntry& entry, std::string* body) {
+  const Where* Find(std::string_view line) const {
+    auto found = known_.find(line);
+    return found == known_.end() ? nullptr : &found->second;
+  }
+
+  void Append(std::string_view line, Where where) {
+    const Span span{bytes_.size(), line.size()};
+    bytes_.append(line).append("\r\n");
+    known_.emplace(span, where);
+  }
+
+  // The whole file, its count line in front.
+  std::string_view Finish(std::uint64_t verses) {
+    const std::string count = Number(verses) + "\r\n";
+    const std::size_t start = kCountRoom - count.size();
+    bytes_.replace(start, count.size(), count);
+    return std::string_view(bytes_).substr(start);
+  }
+
+ private:
+  // A line of bytes_ by its place: the lines stay found as bytes_ grows.
+  struct Span {
+    std::size_t start, size;
+  };
+  struct Hash {
+    using is_transparent = void;
+    const std::string* bytes;
+    std::size_t operator()(std::string_view line) const {
+      return std::hash<std::string_view>()(line);
+    }
+    std::size_t operator()(const Span& s) const { return (*this)(View(bytes, s)); }
+  };
+  struct Equal {
+    using is_transparent = void;
+    const std::string* bytes;
+    bool operator()(const Span& a, const Span& b) const { return View(bytes, a) == View(bytes, b); }
+    bool operator()(std::string_view a, const Span& b) const { return a == View(bytes, b); }
+    bool operator()(const Span& a, std::string_view b) const { return View(bytes, a) == b; }
+  };
+  static std::string_view View(const std::string* bytes, const Span& s) {
+    return std::string_view(*bytes).substr(s.start, s.size);
+  }
+
+  std::string bytes_;
+  std::unordered_map<Span, Where, Hash, Equal> known_;
+};
+
+class Importer {
+ public:
+  Importer(ImportOutcome& outcome, const ImportOptions& options, std::size_t room)
+      : outcome_(outcome), options_(options), file_(room) {}
+
+  // The verse lines of the held file, found as the program reads them, up to
+  // the last that is not blank; each is kept whole, as it is, however long.
+  void Keep(std::string_view bytes, std::uint64_t verses) {
+    BytesAsFile held(bytes);
+    auto reader = std::make_unique<TextFile>();  // its buffer is no stack's business
+    reader->Assign("");
+    reader->Reset(held);
+    std::size_t at = 0;
+    auto next = [&] {
+      TextFile::LineFacts facts;
+      reader->ReadLine(&facts);
+      const std::string_view line = bytes.substr(at, facts.length);
+      at += facts.length + (facts.end == TextFile::LineEnd::kCarriageReturnLineFeed ? 2
+                            : facts.end == TextFile::LineEnd::kCarriageReturn       ? 1
+                                                                                    : 0);
+      return line;
+    };
+    next();  // the count line
+    for (std::uint64_t verse = 1; verse <= verses; ++verse) {
+      file_.Append(next(), {true, verse + 1, 0});
+    }
+    reader->Close();
+    outcome_.versesBefore = outcome_.versesNow = verses;
+  }
+
+  void Add(ImportEntry& entry) {
     ++outcome_.entries;
-    auto made = MakeVerseLine(entry, transliterate_);
-    if (auto* out = std::get_if<EntryLeftOut>(&made)) return Leave(out->reason, out->note);
-    VerseLineOf& line = std::get<VerseLineOf>(made);
-    if (auto known = known_.find(line.line); known != known_.end()) {
+    auto made = MakeVerseLine(entry, options_.transliterate);
+    if (auto* refused = std::get_if<Refused>(&made)) {
+      return Leave(refused->reason, entry.from, std::move(refused->message));
+    }
+    VerseLine& line = std::get<VerseLine>(made);
+    if (outcome_.versesNow >= kMostVerses) {
+      return Leave(LeftOut::kFileFull, entry.from,
+                   "o arquivo de versículos já tem 65535 versículos, o máximo que o programa "
+                   "sorteia: entrada não adicionada");
+    }
+    if (const NewVerseFile::Where* known = file_.Find(line.line)) {
       return Leave(
-          LeftOut::kDuplicate,
-          {entry.line, known->second.fromSource
-                           ? "repete a entrada da linha " + Number(known->second.line) +
-                                 ": não adicionada de novo"
-                           : "já está no arquivo de versos (linha " + Number(known->second.line) +
-                                 "): não adicionada de novo"});
+          LeftOut::kDuplicate, entry.from,
+          known->inFile
+              ? "já está no arquivo de versículos (linha " + Number(known->line) +
+                    "): não adicionada de novo"
+              : "repete a entrada " +
+                    std::string(places_[known->entry].starts_with("linha ") ? "da " : "de ") +
+                    places_[known->entry] + ": não adicionada de novo");
     }
-    if (outcome_.versesNow >= 65535) {
-      return Leave(LeftOut::kFileFull, {entry.line,
-                                        "o arquivo de versos já tem 65535 versos, o máximo que o "
-                                        "programa sorteia: entrada não adicionada"});
-    }
-    for (ImportNote& note : line.notes) outcome_.notes.push_back(std::move(note));
-    if (entry.referenceInText) {
-      outcome_.notes.push_back(
-          {entry.line, "a referência tem mais de " + Number(kImportedReferenceLength) +
-                           " caracteres e não cabe na sua coluna: ficou no começo do texto"});
-    }
-    if (line.line.compare(0, kReferenceLength, std::string(kReferenceLength, ' ')) == 0) {
-      ++outcome_.withoutReference;
-    }
-    body->append(line.line).append("\r\n");
-    known_.emplace(std::move(line.line), Where{entry.line, true});
+    for (std::string& note : line.notes) outcome_.notes.push_back({entry.from, std::move(note)});
+    if (line.withoutReference) ++outcome_.withoutReference;
+    file_.Append(line.line, {false, 0, places_.size()});
+    places_.push_back(std::move(entry.from));
     ++outcome_.added;
     ++outcome_.versesNow;
   }
 
   void Finish() {
-    if (duplicatesUnnamed_ > 0) {
-      outcome_.notes.push_back(
-          {firstUnnamed_, "e mais " +
-                              Plural(duplicatesUnnamed_, "entrada repetida, não adicionada",
-                                     "entradas repetidas, não adicionadas") +
-                              " de novo"});
+    for (const auto& [reason, unnamed] : unnamed_) {
+      outcome_.notes.push_back({unnamed.first, "e mais " +
+                                                   Plural(unnamed.second, "entrada", "entradas") +
+                                                   " de fora pelo mesmo motivo, a partir desta"});
     }
-    std::stable_sort(outcome_.notes.begin(), outcome_.notes.end(),
-                     [](const ImportNote& a, const ImportNote& b) { return a.line < b.line; });
   }
 
- private:
-  struct Where {
-    std::uint64_t line;  // of the verse file, or of the source
-    bool fromSource;
-  };
+  std::string_view Bytes() { return file_.Finish(outcome_.versesNow); }
 
-  void Leave(LeftOut reason, ImportNote note) {
-    ++outcome_.leftOut[reason];
-    if (reason == LeftOut::kDuplicate && ++duplicates_ > kDuplicatesNamed) {
-      if (duplicatesUnnamed_++ == 0) firstUnnamed_ = note.line;
+ private:
+  void Leave(LeftOut reason, const std::string& from, std::string message) {
+    if (outcome_.leftOut[reason]++ < kNamedOfAReason) {
+      outcome_.notes.push_back({from, std::move(message)});
       return;
     }
-    outcome_.notes.push_back(std::move(note));
+    auto& unnamed = unnamed_[reason];
+    if (unnamed.second++ == 0) unnamed.first = from;
   }
 
   ImportOutcome& outcome_;
-  bool transliterate_;
-  std::unordered_map<std::string, Where> known_;
-  std::uint64_t duplicates_ = 0, duplicatesUnnamed_ = 0, firstUnnamed_ = 0;
+  const ImportOptions& options_;
+  NewVerseFile file_;
+  std::vector<std::string> places_;  // where each added entry came from
+  std::map<LeftOut, std::pair<std::string, std::uint64_t>> unnamed_;
 };
-
-ImportOutcome Refused(int exitCode, std::string error) {
-  ImportOutcome outcome;
-  outcome.exitCode = exitCode;
-  outcome.error = std::move(error);
-  return outcome;
-}
 
 }  // namespace
 
-ImportOutcome ImportVerses(const std::string& sourcePath, const std::string& verseFile,
-                           bool transliterate, services::FileService& files) {
-  const ReadFile source = ReadWhole(sourcePath, files);
-  if (source.exitCode != 0) {
-    return Refused(source.exitCode,
-                   ShowPath(sourcePath) + ": não foi possível ler a fonte: " + source.error);
-  }
-  auto read = ReadSource(source.bytes, sourcePath);
-  if (auto* refusal = std::get_if<SourceRefusal>(&read)) {
-    return Refused(1, ShowPath(sourcePath) + ": " + refusal->reason);
-  }
-  return ImportEntries(std::get<Source>(read), verseFile, transliterate, files, sourcePath);
-}
-
-ImportOutcome ImportEntries(const Source& collection, const std::string& verseFile,
-                            bool transliterate, services::FileService& files,
-                            const std::string& sourcePath) {
-  // Held from the read to the write: imports at once take turns.
-  auto opened = HeldFile::Open(verseFile, kFixLimit);
+ImportOutcome ImportEntries(EntrySource& source, const std::string& verseFile,
+                            const ImportOptions& options) {
+  ImportOutcome outcome;
+  auto opened = HeldFile::Open(verseFile, kWholeFileLimit);
   if (auto* refusal = std::get_if<HeldFile::Refusal>(&opened)) {
-    return Refused(refusal->exitCode, refusal->error);
+    outcome.exitCode = refusal->exitCode;
+    outcome.error = refusal->error;
+    return outcome;
   }
   HeldFile& held = std::get<HeldFile>(opened);
-  const bool exists = held.Existed();
-  const std::string& target = held.Path();
-  if (!sourcePath.empty() && SameFile(sourcePath, target)) {
-    return Refused(1, "a fonte é o próprio arquivo de versos");
-  }
-  VerseFileNow now;
-  if (exists) {
-    const CheckReport report = CheckVerseFile(target, files);
-    if (!report.readable) return Refused(2, ShowPath(target) + ": " + report.error);
+  outcome.verseFile = held.Path();
+  outcome.newFile = !held.Existed();
+  std::uint64_t verses = 0;
+  if (held.Existed()) {
+    const CheckReport report = CheckVerseBytes(held.Path(), held.Bytes());
     if (auto unmended = Unmended(report)) {
-      return Refused(1, ShowPath(target) + ": " + *unmended +
-                            "\nCorrija o arquivo de versos (veja lumevaw-check --help, --fix) e "
-                            "importe de novo.");
+      outcome.exitCode = 1;
+      outcome.error = ShowPath(held.Path()) + ": " + *unmended +
+                      "\nCorrija o arquivo de versículos (veja lumevaw-check --help, --fix) e "
+                      "importe de novo.";
+      return outcome;
     }
-    now = SplitVerseFile(held.Bytes(), report.verses);
+    verses = report.verses;
   }
 
-  ImportOutcome outcome;
-  outcome.verseFile = target;
-  outcome.newFile = !exists;
-  outcome.format = collection.format;
-  outcome.utf8Lines = collection.utf8Lines;
-  outcome.cp1252Lines = collection.cp1252Lines;
-  outcome.versesBefore = outcome.versesNow = now.verses.size();
-  Importer importer(outcome, transliterate);
-  importer.Know(now.verses);
-  std::string body = std::move(now.body);
-  for (std::uint64_t line : collection.wideRows) {
-    ++outcome.entries;
-    ++outcome.leftOut[LeftOut::kWideRow];
-    outcome.notes.push_back(
-        {line, "a linha tem mais de duas colunas (referência,texto): não adicionada"});
+  auto importer =
+      std::make_unique<Importer>(outcome, options, held.Bytes().size() + source.SizeHint());
+  importer->Keep(held.Bytes(), verses);
+  ImportEntry entry;
+  while (source.Next(entry)) importer->Add(entry);
+  importer->Finish();
+  if (std::string refusal = source.Refusal(); !refusal.empty()) {
+    outcome.exitCode = 1;
+    outcome.error = std::move(refusal);
+    return outcome;
   }
-  for (const SourceEntry& entry : collection.entries) importer.Add(entry, &body);
-  importer.Finish();
-
   const bool allAdded = outcome.added == outcome.entries;
-  if (outcome.added == 0) {
-    outcome.exitCode = allAdded ? 0 : 1;
-    return outcome;
+  if (outcome.added > 0) {
+    const WriteResult written = held.Replace(importer->Bytes());
+    if (written.outcome != WriteResult::Outcome::kWritten) {
+      outcome.exitCode = 2;
+      outcome.error =
+          ShowPath(held.Path()) + ": não foi possível escrever o arquivo de versículos: " +
+          (written.outcome == WriteResult::Outcome::kExists ? "ele apareceu enquanto era escrito"
+                                                            : written.error);
+      return outcome;
+    }
+    outcome.written = true;
   }
-  const WriteResult written = held.Replace(Number(outcome.versesNow) + "\r\n" + body);
-  if (written.outcome != WriteResult::Outcome::kWritten) {
-    outcome.exitCode = 2;
-    outcome.error =
-        ShowPath(target) + ": não foi possível escrever o arquivo de versos: " +
-        (written.outcome == WriteResult::Outcome::kExists ? "ele apareceu enquanto era escrito"
-                                                          : written.error);
-    return outcome;
-  }
-  outcome.written = true;
   outcome.exitCode = allAdded ? 0 : 1;
   return outcome;
 }

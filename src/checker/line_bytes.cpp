@@ -6,6 +6,7 @@
 
 #include "checker/cp1252_text.h"
 #include "checker/encoding.h"
+#include "checker/verse_file.h"
 #include "checker/wording.h"
 
 namespace checker {
@@ -55,10 +56,10 @@ ByteScan Scan(std::string_view line) {
   return scan;
 }
 
-std::string ControlPicture(unsigned char byte) {
-  std::string picture;
-  AppendUtf8(&picture, byte == 0x7F ? 0x2421 : 0x2400 + byte);
-  return picture;
+std::string ShownAs(unsigned char byte) {
+  std::string shown;
+  AppendUtf8(&shown, services::ShownCharacter(byte));
+  return shown;
 }
 
 std::string AndMore(std::size_t count) {
@@ -67,8 +68,8 @@ std::string AndMore(std::size_t count) {
 
 void CheckUtf16(std::uint64_t lineNumber, std::string_view line, Findings& findings) {
   if (lineNumber != 1 || line.size() < 2) return;
+  if (!LooksLikeUtf16(line)) return;
   const std::string_view start = line.substr(0, 2);
-  if (start != "\xFF\xFE" && start != "\xFE\xFF") return;
   findings.Add(lineNumber, FindingKind::kByteOrderMark,
                "o arquivo começa com " + HexBytes(start) +
                    ": parece UTF-16, com dois bytes por letra; o programa lê só código 1252 — "
@@ -120,15 +121,16 @@ void CheckLineBytes(std::uint64_t lineNumber, std::string_view line, Findings& f
     findings.Add(lineNumber, FindingKind::kUndefinedByte,
                  "byte 0x" + HexBytes(line.substr(scan.firstUndefined, 1)) + " na " +
                      Column(scan.firstUndefined) +
-                     " não existe no código 1252: o programa mostra «\uFFFD»" +
+                     " não existe no código 1252: o programa mostra «" +
+                     ShownAs(static_cast<unsigned char>(line[scan.firstUndefined])) + "»" +
                      AndMore(scan.undefined));
   }
   if (scan.controls > 0) {
     const auto byte = static_cast<unsigned char>(line[scan.firstControl]);
     findings.Add(lineNumber, FindingKind::kControlCharacter,
                  "caractere de controle 0x" + HexBytes(line.substr(scan.firstControl, 1)) + " na " +
-                     Column(scan.firstControl) + ": o programa mostra «" + ControlPicture(byte) +
-                     "»" + AndMore(scan.controls));
+                     Column(scan.firstControl) + ": o programa mostra «" + ShownAs(byte) + "»" +
+                     AndMore(scan.controls));
   }
   if (scan.lineFeeds > 0) {
     findings.Add(lineNumber, FindingKind::kLineFeedAlone,

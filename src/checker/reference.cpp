@@ -104,9 +104,8 @@ std::optional<ReferenceProblem> CheckReference(std::string_view line) {
             Quote(line)};
   }
   const std::string_view field = line.substr(0, kField);
-  if (FirstNonBlank(field, 0) == npos) {
-    return Misaligned("a referência (colunas 1 a 24) está em branco");
-  }
+  // No reference: the program shows the text, then the blanks, as written.
+  if (FirstNonBlank(field, 0) == npos) return std::nullopt;
   const auto verse = ChapterAndVerse(line);
   if (verse && verse->end > kField) {
     return Misaligned(

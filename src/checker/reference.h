@@ -5,7 +5,9 @@
 // The heuristic, on a verse line that is not blank (code page 1252; a UTF-8
 // line is judged as it reads once converted):
 //  1. A line of 24 characters or fewer has no text.
-//  2. Columns 1 to 24 all blank: the reference is missing.
+//  2. Columns 1 to 24 all blank: no reference, which is no problem (the
+//     program shows the text and the blanks as written); the check counts
+//     such lines in a note.
 //  3. The reference's end is found as its chapter and verse: the first group
 //     "digits [:.,] digits", with more "[-–,.] digits" behind, that starts in
 //     columns 1 to 24. When it runs past column 24, the reference is too long

@@ -14,4 +14,12 @@ char32_t Cp1252ToUnicode(unsigned char byte);
 // The code page 1252 byte of a character, when it has one there.
 std::optional<unsigned char> UnicodeToCp1252(char32_t character);
 
+// The character the program's view draws for a byte: a control character
+// other than the tab is a lozenge (U+25CA), so that a stray line feed or
+// character 0 neither breaks the paragraph nor hides the text behind it; the
+// soft hyphen, which the toolkit would not draw, a hyphen that breaks no word
+// (U+2011); an undefined byte the replacement character (U+FFFD). The
+// checker names a byte by it, so that its messages say what the window shows.
+char32_t ShownCharacter(unsigned char byte);
+
 }  // namespace services

@@ -3,8 +3,8 @@
 # A collection that no one here wrote: Debian's Portuguese fortunes
 # (fortunes-br, UTF-8) imported by the checker lying beside the program
 # into the sample verse file. Every entry is added or reported, the count
-# and the CR LF line ends are right, a second import adds nothing and says
-# so, and the program, its clock pinned by libfaketime so that the pick
+# and the CR LF line ends are right, the result passes the plain check, a
+# second import adds nothing and says so, and the program, its clock pinned by libfaketime so that the pick
 # lands on an imported entry, shows that entry exactly: its text view read
 # through the accessibility tree.
 #
@@ -60,16 +60,29 @@ reported=$(grep -cE '^linha [0-9]+: .*(não adicionada|nada a adicionar)' "$E2E_
 pass "fortunes-br: $summary"
 grep -q '^Sem referência' "$E2E_DIR/import.out" && pass "$(grep '^Sem referência' "$E2E_DIR/import.out")"
 
+# ---- The plain check of the result: every verse shows as written ----
+# The verses with no reference are counted here on their own: verse lines
+# whose columns 1 to 24 are blanks.
+blank_references=$(tail -n +2 "$verses" | tr -d '\r' | LC_ALL=C grep -c '^[[:blank:]]\{24\}.*[^[:blank:]]' || true)
+rc=0
+"$folder/lumevaw-check" "$verses" >"$E2E_DIR/check.out" 2>&1 || rc=$?
+[ "$rc" = 0 ] || fail "the plain check of the imported file exits with $rc: $(head -n 15 "$E2E_DIR/check.out")"
+grep -q "^Nota: $blank_references versículos não têm referência" "$E2E_DIR/check.out" ||
+  fail "the check does not count the $blank_references verses with no reference: $(cat "$E2E_DIR/check.out")"
+grep -q '^Tudo certo' "$E2E_DIR/check.out" || fail "the check's verdict: $(tail -n 1 "$E2E_DIR/check.out")"
+pass "the imported file passes the plain check: $(grep '^Nota' "$E2E_DIR/check.out")"
+
 # ---- The same import again ----
 before=$(md5sum <"$verses")
 rc=0
 "$folder/lumevaw-check" --import "$fortunes" >"$E2E_DIR/again.out" 2>&1 || rc=$?
 [ "$rc" = 1 ] || fail "a second import exits with $rc: $(tail -n 3 "$E2E_DIR/again.out")"
-grep -q "^Adicionadas: 0 entradas de $entries; de fora: $entries (.*repetidas" "$E2E_DIR/again.out" ||
+grep -q "^Nenhuma entrada adicionada de $entries; de fora: $entries (.*repetidas" "$E2E_DIR/again.out" ||
   fail "a second import is not reported: $(tail -n 3 "$E2E_DIR/again.out")"
 grep -q '^Nada foi escrito' "$E2E_DIR/again.out" || fail "a second import says nothing of the file"
 [ "$(md5sum <"$verses")" = "$before" ] || fail "a second import changed the verse file"
-pass "a second import adds nothing and says so: $(grep '^Adicionadas' "$E2E_DIR/again.out")"
+! grep -q '^Adicionadas' "$E2E_DIR/again.out" || fail "a second import that wrote nothing says it added"
+pass "a second import adds nothing and says so: $(grep '^Nenhuma' "$E2E_DIR/again.out")"
 
 # ---- An imported entry on the screen ----
 # The entry is chosen here from the source alone: the first of several

@@ -8,8 +8,11 @@
 # autostart runners: an openbox session (openbox-session) and dex. After
 # --ao-iniciar, a fresh session shows the main window with the install's
 # verse, from the install's program; after --nao-iniciar, a fresh session
-# runs the other entries and shows nothing. The system's autostart entries
-# are kept out (XDG_CONFIG_DIRS is a folder of the test's own).
+# runs the other entries and shows nothing. Then, with a personal folder that
+# the user's menu opens, the package's lumevaw-menu --ao-iniciar opens that
+# folder's program at login, with its verses, not the system's. The system's
+# autostart entries are kept out (XDG_CONFIG_DIRS is a folder of the test's
+# own).
 #
 #   autostart.sh PROGRAM SAMPLE_VERSE_FILE OUT PORTABLE_DIR APP_ID
 # e2e_start_program passes its arguments to the program, and it is given none.
@@ -62,9 +65,20 @@ root="$E2E_DIR/Raiz do sistema"
 cp -a "$out/root" "$root"
 ln -sfn "$root/etc/lumevaw/LUMEVAW.TXT" "$root/usr/lib/lumevaw/LUMEVAW.TXT"
 cp "$verses" "$root/etc/lumevaw/LUMEVAW.TXT"
-programs=("$folder/LUMEVAW.EXE" "$root/usr/lib/lumevaw/LUMEVAW.EXE")
-installs=(portable deb)
-menus=("$folder/lumevaw-menu" "$root/usr/bin/lumevaw-menu")
+personal=$HOME/Lumeva
+programs=("$folder/LUMEVAW.EXE" "$root/usr/lib/lumevaw/LUMEVAW.EXE" "$personal/LUMEVAW.EXE")
+installs=(portable deb personal)
+menus=("$folder/lumevaw-menu" "$root/usr/bin/lumevaw-menu" "$root/usr/bin/lumevaw-menu")
+
+# The personal folder that the package's lumevaw-menu makes, with the verse
+# that the windows must show; the system's verses then become another.
+make_personal_folder() {
+  "$root/usr/bin/lumevaw-menu" --pasta-pessoal >"$E2E_DIR/out" ||
+    fail "lumevaw-menu --pasta-pessoal failed: $(cat "$E2E_DIR/out")"
+  cp "$verses" "$personal/LUMEVAW.TXT"
+  printf '1\r\nG\xeanesis 1:1             No princ\xedpio criou Deus os c\xe9us e a terra.\r\n' \
+    >"$root/etc/lumevaw/LUMEVAW.TXT"
+}
 
 # An entry of another program, which every session runs: it tells that the
 # runner went through the autostart folder.
@@ -126,6 +140,7 @@ for i in "${!installs[@]}"; do
   install=${installs[i]}
   menu=${menus[i]}
   program=${programs[i]}
+  [ "$install" != personal ] || make_personal_folder
   "$menu" --ao-iniciar >"$E2E_DIR/out" || fail "$install: lumevaw-menu --ao-iniciar failed: $(cat "$E2E_DIR/out")"
   entry=$autostart/$id.desktop
   desktop-file-validate "$entry" || fail "$install: desktop-file-validate rejects the autostart entry"

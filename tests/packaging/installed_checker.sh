@@ -7,7 +7,9 @@
 # folder; and --fix into a folder the user may not write suggests a copy in
 # a folder of the user's own. For whoever may change the file, no advice.
 # With the verse file in /etc deleted by hand, it names that file and tells
-# how dpkg brings the package's sample back.
+# how dpkg brings the package's sample back. With a personal folder that
+# the user's menu opens, it checks and imports into that folder's verse
+# file, and its advice points there; its advice names commands on PATH.
 #
 #   installed_checker.sh OUT
 set -euo pipefail
@@ -31,6 +33,11 @@ verse_file=$root/etc/lumevaw/LUMEVAW.TXT
 [ "$(readlink "$link")" = /etc/lumevaw/LUMEVAW.TXT ] || fail "LUMEVAW.TXT points at $(readlink "$link")"
 ln -sfn "$verse_file" "$link"
 checker=$root/usr/bin/lumevaw-check
+# A HOME of the test's own, the reader's when the test runs as root.
+mkdir -p "$scratch/home"
+[ "$(id -u)" != 0 ] || chown 65534:65534 "$scratch/home"
+export HOME=$scratch/home
+unset XDG_DATA_HOME
 
 # Runs the checker as a user who may not change the verse file: as root,
 # as nobody; otherwise as this user, with the file and its folder read-only.
@@ -66,8 +73,9 @@ pass "without an argument and given the link, lumevaw-check names the file to ed
 make_read_only
 report=$(as_reader "$checker" 2>&1) || fail "lumevaw-check as a reader: exit code $?: $report"
 expect_in "$report" "lumevaw-check as a reader" "O arquivo a editar é $verse_file" \
-  "sudoedit $verse_file" "$root/usr/lib/lumevaw/lumevaw-menu --pasta-pessoal"
-pass "for a user who may not change it: sudoedit $verse_file, or a personal folder"
+  "sudoedit $verse_file" "  lumevaw-menu --pasta-pessoal"
+! grep -q "/usr/lib/lumevaw/lumevaw-menu" <<<"$report" || fail "lumevaw-check names a command that is not on PATH: $report"
+pass "for a user who may not change it: sudoedit $verse_file, or a personal folder made by the command lumevaw-menu"
 
 status=0
 report=$(as_reader "$checker" --fix "$verse_file" "$(dirname "$verse_file")/LUMEVAW.NOVO" 2>&1) || status=$?
@@ -100,3 +108,25 @@ expect_in "$report" "lumevaw-check without the verse file" \
   "Só reinstalar não basta"
 ln -sfn "$verse_file" "$link"
 pass "without /etc/lumevaw/LUMEVAW.TXT: it names that file and how dpkg's confmiss brings it back"
+
+# ---- With a personal folder ----
+# The reader makes one with the package's lumevaw-menu; the package's
+# checker then serves it, and the system's file stays as it was.
+report=$(as_reader "$root/usr/bin/lumevaw-menu" --pasta-pessoal 2>&1) || fail "lumevaw-menu --pasta-pessoal: $report"
+personal=$scratch/home/Lumeva/LUMEVAW.TXT
+cp "$verse_file" "$scratch/system-before"
+report=$(as_reader "$checker" 2>&1) || fail "lumevaw-check with a personal folder: exit code $?: $report"
+expect_in "$report" "lumevaw-check with a personal folder" "Arquivo: $personal"
+! grep -q sudoedit <<<"$report" || fail "lumevaw-check with a personal folder gives advice: $report"
+printf 'João 3:16 Porque Deus amou o mundo de tal maneira.\n' >"$scratch/novos.txt"
+chmod 644 "$scratch/novos.txt"
+report=$(as_reader "$checker" --import "$scratch/novos.txt" 2>&1) || fail "lumevaw-check --import with a personal folder: exit code $?: $report"
+expect_in "$report" "lumevaw-check --import with a personal folder" "Arquivo: $personal"
+grep -q "Porque Deus amou o mundo de tal maneira" "$personal" || fail "--import did not add the verse to $personal"
+cmp -s "$verse_file" "$scratch/system-before" || fail "--import with a personal folder changed the system's verse file"
+make_read_only
+report=$(as_reader "$checker" "$link" 2>&1) || fail "lumevaw-check on the system's file with a personal folder: exit code $?: $report"
+expect_in "$report" "lumevaw-check on the system's file with a personal folder" "sudoedit $verse_file" "$personal"
+! grep -q -- --pasta-pessoal <<<"$report" || fail "lumevaw-check tells a user who has a personal folder to make one: $report"
+make_writable
+pass "with a personal folder, lumevaw-check checks and imports into its verse file, and its advice points there"

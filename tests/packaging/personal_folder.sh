@@ -12,12 +12,22 @@
 #   user's verse file, whether a file or a link;
 # - a folder that holds other things, or whose name no entry can hold, is
 #   refused, and nothing is written;
-# - the folder's own lumevaw-menu takes it out of the menu again.
+# - the folder's own lumevaw-menu takes it out of the menu again;
+# - a folder that is not the user's alone, one that --pasta-pessoal did not
+#   make (LUMEVAW.EXE beside the user's files), and links below the folder
+#   are refused, and nothing is written; 40 runs at once all succeed;
+# - the package's lumevaw-menu serves the personal folder that the menu
+#   opens; a portable folder's entry and the personal folder's, each put in
+#   the other's place, say so, and --remover says how to bring the other back;
+# - both commands take --version, and lumevaw-menu names an unknown option
+#   as lumevaw-check does.
 #
-#   personal_folder.sh OUT APP_ID
+#   personal_folder.sh OUT APP_ID PORTABLE_DIR VERSION
 set -euo pipefail
 out=$(realpath "${1:?the folder make_packages.sh filled}")
 id=${2:?the app id}
+portable=$(realpath "${3:?where make_packages.sh unpacked the archive}")
+version=${4:?the version}
 
 fail() {
   echo "FAIL: $*" >&2
@@ -51,13 +61,44 @@ menu() { HOME=$home "$command" "$@"; }
 
 fresh_home
 help=$(menu --help) || fail "lumevaw-menu --help failed"
-for option in --pasta-pessoal --ao-iniciar --nao-iniciar; do
+for option in --pasta-pessoal --ao-iniciar --nao-iniciar --help --version; do
   grep -q -- "$option" <<<"$help" || fail "lumevaw-menu --help does not name $option: $help"
 done
 menu >"$work/out" || fail "lumevaw-menu with no option failed: $(cat "$work/out")"
 grep -q -- --pasta-pessoal "$work/out" || fail "lumevaw-menu with no option does not point to --pasta-pessoal: $(cat "$work/out")"
 [ -z "$(find "$home" -mindepth 3)" ] || fail "the system's lumevaw-menu with no option wrote: $(find "$home" -mindepth 3)"
-pass "the package's lumevaw-menu names --pasta-pessoal, --ao-iniciar and --nao-iniciar, and with no option writes nothing"
+pass "the package's lumevaw-menu names --pasta-pessoal, --ao-iniciar, --nao-iniciar, --help and --version, and with no option writes nothing"
+
+# ---- Commands that behave alike ----
+for name in lumevaw-menu lumevaw-check; do
+  said=$(HOME=$home "$root/usr/bin/$name" --version 2>&1) || fail "$name --version: exit code $?: $said"
+  [ "$said" = "$name (Lumeva For Windows) $version" ] || fail "$name --version says: $said"
+done
+# An unknown option, or one argument too many: told as lumevaw-check tells
+# an unknown option, exit code 2, nothing written.
+status=0
+HOME=$home "$root/usr/bin/lumevaw-check" --foo >/dev/null 2>"$work/check-said" || status=$?
+[ "$status" = 2 ] || fail "lumevaw-check --foo: exit code $status"
+# Each case: the arguments, then the line that names what is wrong.
+wrong=(
+  "--foo|opção desconhecida: --foo"
+  "--ao-iniciar --foo|opção desconhecida: --foo"
+  "--pasta-pessoal $work/A $work/B|argumento a mais: $work/B"
+  "Lumeva|argumento a mais: Lumeva"
+)
+for case in "${wrong[@]}"; do
+  read -r -a args <<<"${case%%|*}"
+  status=0
+  menu "${args[@]}" >"$work/out" 2>"$work/said" || status=$?
+  [ "$status" = 2 ] || fail "lumevaw-menu ${args[*]}: exit code $status: $(cat "$work/said")"
+  [ ! -s "$work/out" ] || fail "lumevaw-menu ${args[*]} printed: $(cat "$work/out")"
+  printf 'lumevaw-menu: %s\n%s\n' "${case#*|}" "$(tail -n 1 "$work/check-said" | sed 's/lumevaw-check/lumevaw-menu/g')" |
+    cmp -s - "$work/said" || fail "lumevaw-menu ${args[*]} does not say it as lumevaw-check would: $(cat "$work/said")"
+done
+if [ -n "$(find "$home" -mindepth 3)" ] || [ -e "$work/A" ] || [ -e "$work/B" ]; then
+  fail "lumevaw-menu with wrong arguments wrote: $(find "$home" "$work/A" "$work/B" -mindepth 1 2>/dev/null)"
+fi
+pass "lumevaw-menu and lumevaw-check --version print the version; an unknown option or argument is named as lumevaw-check names it, exit code 2"
 
 # Checks the personal folder FOLDER: the program's files as copies of the
 # system's, its desktop's files, and the menu entry that starts its launcher.
@@ -149,3 +190,139 @@ grep -q UTF-8 "$work/out" || fail "--pasta-pessoal does not say why it refuses a
 [ ! -e "$bad" ] || fail "--pasta-pessoal made the folder whose name it refused"
 [ -z "$(find "$home/.local/share" -mindepth 1)" ] || fail "a refused --pasta-pessoal wrote: $(find "$home/.local/share" -mindepth 1)"
 pass "--pasta-pessoal refuses a folder of other things and a name not in UTF-8, and writes nothing"
+
+# ---- Folders that are not the user's alone, or not made by --pasta-pessoal ----
+# Each is refused with its reason; what it held stays, byte for byte, and no
+# menu entry is written. A folder of another user's is tried where this test
+# runs as root.
+fresh_home
+refused_folder() {
+  local what=$1 folder=$2 reason=$3 before
+  before=$(cd "$folder" && find . -printf '%p %y %m\n' -type f -exec md5sum {} + | sort)
+  if menu --pasta-pessoal "$folder" >"$work/out" 2>&1; then
+    fail "--pasta-pessoal in $what said it worked: $(cat "$work/out")"
+  fi
+  grep -q -- "$reason" "$work/out" || fail "--pasta-pessoal in $what does not say why ($reason): $(cat "$work/out")"
+  [ "$(cd "$folder" && find . -printf '%p %y %m\n' -type f -exec md5sum {} + | sort)" = "$before" ] ||
+    fail "--pasta-pessoal in $what wrote into it: $(ls -lA "$folder")"
+  [ ! -e "$entry" ] || fail "--pasta-pessoal in $what wrote the menu entry"
+}
+for mode in 770 707 777; do
+  mkdir -m "$mode" "$home/Aberta$mode"
+  refused_folder "a folder of mode $mode" "$home/Aberta$mode" "podem escrever"
+done
+mkdir -m 777 "$home/Compartilhada"
+mkdir "$home/Compartilhada/Lumeva"
+refused_folder "a folder inside one that others may write" "$home/Compartilhada/Lumeva" "acima de"
+if [ "$(id -u)" = 0 ]; then
+  mkdir "$home/Alheia"
+  chown 65534:65534 "$home/Alheia"
+  refused_folder "another user's folder" "$home/Alheia" "outro usuário"
+fi
+mkdir "$home/Trabalho"
+echo "meu programa" >"$home/Trabalho/LUMEVAW.EXE"
+echo "minhas notas" >"$home/Trabalho/notes.odt"
+refused_folder "a folder of the user's with a LUMEVAW.EXE" "$home/Trabalho" "outras coisas"
+mkdir "$home/Portátil"
+cp -a "$(echo "$portable"/*)/." "$home/Portátil"
+refused_folder "a portable folder" "$home/Portátil" "outras coisas"
+pass "--pasta-pessoal refuses a folder that others may write or that is not the user's, and one that it did not make (LUMEVAW.EXE among the user's files, a portable folder), and writes nothing"
+
+# A personal folder made by the earlier lumevaw-menu, which left no mark,
+# is renewed all the same.
+fresh_home
+menu --pasta-pessoal >/dev/null || fail "--pasta-pessoal failed"
+rm "$home/Lumeva/.lumevaw-pasta-pessoal"
+menu --pasta-pessoal >"$work/out" 2>&1 || fail "--pasta-pessoal in an earlier personal folder failed: $(cat "$work/out")"
+check_personal "$home/Lumeva"
+pass "--pasta-pessoal renews a personal folder that the earlier lumevaw-menu made"
+
+# ---- Links below the personal folder ----
+# A refresh through a folder of the personal folder that became a link
+# writes nothing where it points.
+for linked in share share/applications "share/icons/hicolor/48x48/apps"; do
+  fresh_home
+  menu --pasta-pessoal >/dev/null || fail "--pasta-pessoal failed"
+  elsewhere=$home/Outra
+  mkdir -p "$elsewhere"
+  echo "meu arquivo" >"$elsewhere/keep"
+  case $linked in
+    share) mkdir -p "$elsewhere/applications" && echo "minha entrada" >"$elsewhere/applications/$id.desktop" ;;
+    share/applications) echo "minha entrada" >"$elsewhere/$id.desktop" ;;
+    *) echo "minha foto" >"$elsewhere/$id.png" ;;
+  esac
+  before=$(cd "$elsewhere" && find . -type f -exec md5sum {} + | sort)
+  rm -rf "${home:?}/Lumeva/$linked"
+  ln -s "$elsewhere" "$home/Lumeva/$linked"
+  if menu --pasta-pessoal >"$work/out" 2>&1; then
+    fail "--pasta-pessoal with $linked a link said it worked: $(cat "$work/out")"
+  fi
+  grep -q "link" "$work/out" || fail "--pasta-pessoal with $linked a link does not say why: $(cat "$work/out")"
+  [ "$(cd "$elsewhere" && find . -type f -exec md5sum {} + | sort)" = "$before" ] ||
+    fail "--pasta-pessoal wrote through the link $linked: $(ls -lAR "$elsewhere")"
+done
+pass "--pasta-pessoal writes nothing through share, share/applications or an icon folder of the personal folder that became a link"
+
+# ---- Runs at once ----
+for start in fresh made; do
+  fresh_home
+  [ "$start" = fresh ] || menu --pasta-pessoal >/dev/null || fail "--pasta-pessoal failed"
+  pids=()
+  for i in $(seq 40); do
+    menu --pasta-pessoal >"$work/run$i" 2>&1 &
+    pids+=($!)
+  done
+  for i in "${!pids[@]}"; do
+    wait "${pids[i]}" || fail "one of 40 runs of --pasta-pessoal at once ($start) failed: $(cat "$work/run$((i + 1))")"
+  done
+  ! grep -l 'File exists' "$work"/run* >/dev/null || fail "a run at once said: $(grep -h 'File exists' "$work"/run*)"
+  check_personal "$home/Lumeva"
+  [ -z "$(find "$home/Lumeva" "$home/.local/share" -name '.lumevaw.*' -o -name '.LUMEVAW.*' -o -name ".$id.*")" ] ||
+    fail "40 runs at once left temporary files: $(find "$home" -name '.lumevaw.*' -o -name '.LUMEVAW.*')"
+done
+pass "40 runs of --pasta-pessoal at once all succeed, into a new folder and into one made before, and leave a whole personal folder"
+
+# ---- The package's lumevaw-menu with a personal folder ----
+fresh_home
+menu --pasta-pessoal "$home/Versículos" >"$work/made" || fail "--pasta-pessoal failed"
+personal=$home/Versículos
+cp "$entry" "$work/entry.before"
+menu >"$work/out" || fail "lumevaw-menu with a personal folder failed: $(cat "$work/out")"
+grep -qF "$personal" "$work/out" || fail "lumevaw-menu with no option does not name the personal folder: $(cat "$work/out")"
+grep -qF "$personal/lumevaw-menu --remover" "$work/out" ||
+  fail "lumevaw-menu with no option does not name the personal folder's command: $(cat "$work/out")"
+! grep -q "Para ter versículos só seus" "$work/out" || fail "lumevaw-menu tells a user who has a personal folder to make one"
+cmp -s "$entry" "$work/entry.before" || fail "lumevaw-menu with no option changed the menu entry"
+[ ! -e "$home/.config" ] || fail "lumevaw-menu with no option wrote into ~/.config"
+if menu --remover >"$work/out" 2>&1; then fail "the package's lumevaw-menu --remover said it worked"; fi
+grep -qF "$personal/lumevaw-menu --remover" "$work/out" || fail "the package's --remover does not name the personal folder's command: $(cat "$work/out")"
+# --pasta-pessoal without a folder renews the one the menu opens.
+menu --pasta-pessoal >"$work/out" || fail "--pasta-pessoal with a personal folder in the menu failed: $(cat "$work/out")"
+[ ! -e "$home/Lumeva" ] || fail "--pasta-pessoal made ~/Lumeva beside the personal folder that the menu opens"
+check_personal "$personal"
+pass "the package's lumevaw-menu names the personal folder that the menu opens and its command; --pasta-pessoal renews that folder"
+
+# Every text the menu script showed says versículo, never verso.
+! grep -qiwE 'versos?' <<<"$help$(cat "$work/made" "$work/out")" ||
+  fail "lumevaw-menu says verso: $(grep -iwE 'versos?' <<<"$help$(cat "$work/made" "$work/out")")"
+pass "lumevaw-menu's help and messages say versículo"
+
+# ---- A portable folder's entry and the personal folder's ----
+folder="$work/Portátil"
+cp -a "$(echo "$portable"/*)" "$folder"
+HOME=$home "$folder/lumevaw-menu" >"$work/out" || fail "the portable folder's lumevaw-menu failed"
+grep -qF "abria $personal/lumevaw" "$work/out" || fail "the portable folder's lumevaw-menu does not say whose entry it replaced: $(cat "$work/out")"
+HOME=$home "$personal/lumevaw-menu" --remover >"$work/out" || fail "the personal folder's --remover failed"
+grep -qF "$folder/lumevaw-menu --remover" "$work/out" || fail "--remover of the replaced folder does not say how to take the other out: $(cat "$work/out")"
+HOME=$home "$folder/lumevaw-menu" --remover >"$work/out" || fail "the portable folder's --remover failed"
+grep -qxF "  $personal/lumevaw-menu" "$work/out" || fail "--remover does not say how to bring the personal folder's entry back: $(cat "$work/out")"
+HOME=$home "$personal/lumevaw-menu" >/dev/null || fail "the personal folder's lumevaw-menu failed"
+[ "$(sed -n 's/^TryExec=//p' "$entry")" = "$personal/lumevaw" ] || fail "the command --remover gave does not bring the personal folder's entry back"
+# The other way round.
+HOME=$home "$folder/lumevaw-menu" >/dev/null || fail "the portable folder's lumevaw-menu failed"
+HOME=$home "$personal/lumevaw-menu" --remover >/dev/null || fail "the personal folder's --remover failed"
+menu --pasta-pessoal "$personal" >"$work/out" || fail "--pasta-pessoal failed"
+grep -qF "abria $folder/lumevaw" "$work/out" || fail "--pasta-pessoal does not say whose entry it replaced: $(cat "$work/out")"
+HOME=$home "$personal/lumevaw-menu" --remover >"$work/out" || fail "the personal folder's --remover failed"
+grep -qxF "  $folder/lumevaw-menu" "$work/out" || fail "--remover does not say how to bring the portable folder's entry back: $(cat "$work/out")"
+pass "a portable folder's entry and a personal folder's, each put in the other's place, say which entry they replaced, and --remover says how to bring it back"

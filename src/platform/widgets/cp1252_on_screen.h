@@ -7,11 +7,10 @@
 
 namespace platform {
 
-// Control characters other than the tab are shown as a lozenge, so that a
-// stray line feed or character 0 neither breaks the paragraph nor hides the
-// text behind it; the soft hyphen, which the toolkit would not draw, is
-// shown as a hyphen that breaks no word; the five bytes that code page 1252
-// leaves undefined are shown as the replacement character.
+// Each byte as services::ShownCharacter has it: a lozenge for a control
+// character other than the tab, a hyphen that breaks no word for the soft
+// hyphen, the replacement character for the five bytes that code page 1252
+// leaves undefined.
 QString Cp1252OnScreen(std::string_view bytes);
 
 }  // namespace platform

@@ -2,7 +2,6 @@
 // The command line of the Bible import (see bible_command.h).
 #include "checker/sources/sword/bible_command.h"
 
-#include <algorithm>
 #include <set>
 #include <tuple>
 
@@ -109,107 +108,100 @@ int List(std::ostream& out) {
   return 0;
 }
 
-std::string LeftOutSummary(std::uint64_t missing, const std::map<LeftOut, std::uint64_t>& leftOut) {
-  std::vector<std::string> parts;
-  if (missing > 0) parts.push_back(Number(missing) + " que o módulo não tem");
+std::string LeftOutSummary(const std::map<LeftOut, std::uint64_t>& leftOut) {
+  std::string summary;
   for (const auto& [reason, n] : leftOut) {
+    std::string part = Number(n) + " ";
     switch (reason) {
+      case LeftOut::kUnreadable:
+        part += "que o módulo não tem";
+        break;
       case LeftOut::kTooLong:
-        parts.push_back(Number(n) + (n == 1 ? " longo demais" : " longos demais"));
+        part += n == 1 ? "longo demais" : "longos demais";
         break;
       case LeftOut::kOutsideCp1252:
-        parts.push_back(Number(n) + " com caractere fora do código 1252");
+        part += "com caractere fora do código 1252";
         break;
       case LeftOut::kDuplicate:
-        parts.push_back(Number(n) + " já no arquivo");
+        part += "já no arquivo";
         break;
       case LeftOut::kFileFull:
-        parts.push_back(Number(n) + " além dos 65535 versículos");
+        part += "além dos 65535 versículos";
         break;
       case LeftOut::kEmpty:
-      case LeftOut::kWideRow:
-        parts.push_back(Number(n) + " vazio" + (n == 1 ? "" : "s"));
+        part += n == 1 ? "vazio" : "vazios";
         break;
     }
+    summary += (summary.empty() ? "" : ", ") + part;
   }
-  std::string summary;
-  for (const std::string& part : parts) summary += (summary.empty() ? "" : ", ") + part;
   return summary;
 }
 
-struct Asked {
-  std::vector<std::string> references;  // by index - 1
-  std::vector<BibleEntry> entries;
-  std::vector<ImportNote> missing;
-};
-
 // Each verse once, in the order asked, read from the module.
-Asked Read(BibleModule& bible, const std::vector<VerseAt>& verses) {
-  Asked asked;
+std::vector<BibleEntry> Read(BibleModule& bible, const std::vector<VerseAt>& verses) {
+  std::vector<BibleEntry> entries;
   std::set<std::tuple<std::string, int, int>> seen;
   for (const VerseAt& verse : verses) {
     if (!seen.emplace(verse.book, verse.chapter, verse.verse).second) continue;
-    asked.references.push_back(bible.PortugueseReference(verse));
-    const std::size_t index = asked.references.size();
+    BibleEntry entry{bible.PortugueseReference(verse), {}, {}};
     if (auto text = bible.Text(verse)) {
-      asked.entries.push_back({index, asked.references.back(), std::move(*text)});
+      entry.text = std::move(*text);
     } else {
-      asked.missing.push_back(
-          {index, "o módulo " + bible.Name() + " não tem este versículo: não adicionado"});
+      entry.lacking = "o módulo " + bible.Name() + " não tem este versículo";
     }
+    entries.push_back(std::move(entry));
   }
-  return asked;
+  return entries;
 }
 
 int Import(const std::string& name, const Arguments& parsed, services::ProgramModule& program,
            std::ostream& out, std::ostream& err) {
   const std::string& moduleName = parsed.words[0];
   const std::string file = parsed.words.size() > 2 ? parsed.words[2] : DefaultVerseFile(program);
-  auto refuse = [&](const std::string& why) {
+  auto refuse = [&](const std::string& why, const std::string& target) {
     err << name << ": " << why << "\n"
-        << name << ": nada foi escrito em " << ShowPath(file) << "\n";
-    return 2;
+        << name << ": nada foi escrito em " << ShowPath(target) << "\n";
   };
   auto opened = BibleModule::Open(moduleName);
-  if (auto* refusal = std::get_if<ModuleRefusal>(&opened)) return refuse(refusal->reason);
+  if (auto* refusal = std::get_if<ModuleRefusal>(&opened)) {
+    refuse(refusal->reason, file);
+    return 2;
+  }
   BibleModule& bible = std::get<BibleModule>(opened);
   auto passages = ParseReferences(parsed.words[1], bible.Names());
-  if (auto* error = std::get_if<ReferenceError>(&passages)) return refuse(error->message);
+  if (auto* error = std::get_if<ReferenceError>(&passages)) {
+    refuse(error->message, file);
+    return 2;
+  }
   auto verses = bible.Verses(std::get<std::vector<Passage>>(passages));
-  if (auto* error = std::get_if<ReferenceError>(&verses)) return refuse(error->message);
-  const Asked asked = Read(bible, std::get<std::vector<VerseAt>>(verses));
+  if (auto* error = std::get_if<ReferenceError>(&verses)) {
+    refuse(error->message, file);
+    return 2;
+  }
+  const std::vector<BibleEntry> entries = Read(bible, std::get<std::vector<VerseAt>>(verses));
 
-  const ImportOutcome outcome = AddToVerseFile(asked.entries, file, parsed.translit);
-  if (outcome.verseFile.empty()) return refuse(outcome.error);
-  std::vector<ImportNote> notes = asked.missing;
-  notes.insert(notes.end(), outcome.notes.begin(), outcome.notes.end());
-  std::stable_sort(notes.begin(), notes.end(),
-                   [](const ImportNote& a, const ImportNote& b) { return a.line < b.line; });
+  const ImportOutcome outcome = AddToVerseFile(entries, file, parsed.translit);
   out << "Módulo: " << bible.Name() << "\n";
-  for (const ImportNote& note : notes) {
-    out << asked.references[note.line - 1] << ": " << note.message << "\n";
-  }
-  const std::uint64_t askedFor = asked.references.size();
-  out << "Arquivo: " << ShowPath(outcome.verseFile) << (outcome.newFile ? " (novo)" : "") << "\n"
-      << "Adicionados: " << Plural(outcome.added, "versículo", "versículos") << " de "
-      << Number(askedFor);
-  if (outcome.added < askedFor) {
-    out << "; de fora: " << Number(askedFor - outcome.added) << " ("
-        << LeftOutSummary(asked.missing.size(), outcome.leftOut) << ")";
-  }
-  out << ".\n";
+  for (const ImportNote& note : outcome.notes) out << note.from << ": " << note.message << "\n";
   if (!outcome.error.empty()) {
-    err << name << ": " << outcome.error << "\n"
-        << name << ": nada foi escrito em " << ShowPath(outcome.verseFile) << "\n";
+    refuse(outcome.error, outcome.verseFile.empty() ? file : outcome.verseFile);
     return outcome.exitCode;
   }
+  out << "Arquivo: " << ShowPath(outcome.verseFile) << (outcome.newFile ? " (novo)" : "") << "\n"
+      << "Adicionados: " << Plural(outcome.added, "versículo", "versículos") << " de "
+      << Number(outcome.entries);
+  if (outcome.added < outcome.entries) {
+    out << "; de fora: " << Number(outcome.entries - outcome.added) << " ("
+        << LeftOutSummary(outcome.leftOut) << ")";
+  }
+  out << ".\n";
   if (outcome.written) {
     out << "O arquivo tinha " << Plural(outcome.versesBefore, "versículo", "versículos")
         << " e agora tem " << Number(outcome.versesNow) << ".\n";
   } else {
     out << "Nada foi escrito: o arquivo de versículos ficou como estava.\n";
   }
-  return outcome.added < askedFor ? 1 : outcome.exitCode;
+  return outcome.exitCode;
 }
 
 }  // namespace

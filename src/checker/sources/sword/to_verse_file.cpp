@@ -2,36 +2,41 @@
 // The Bible verses handed to the checker's import (see to_verse_file.h).
 #include "checker/sources/sword/to_verse_file.h"
 
-#include "checker/cp1252_text.h"
-#include "services/posix_services.h"
-
 namespace checker::bible {
 
 namespace {
 
-SourceText Characters(const std::string& utf8, std::uint64_t line) {
-  SourceText text;
-  for (std::size_t i = 0; i < utf8.size();) {
-    auto sequence = Utf8SequenceAt(utf8, i);
-    const auto byte = static_cast<unsigned char>(utf8[i]);
-    // The library gives UTF-8; a stray byte stays visible as U+FFFD.
-    text.Append(byte < 0x80 ? byte : sequence ? sequence->character : U'\uFFFD', line);
-    i += byte < 0x80 || !sequence ? 1 : sequence->length;
+class BibleVerses final : public EntrySource {
+ public:
+  explicit BibleVerses(const std::vector<BibleEntry>& entries) : entries_(entries) {}
+  bool Next(ImportEntry& entry) override {
+    if (next_ == entries_.size()) return false;
+    const BibleEntry& verse = entries_[next_++];
+    entry.from = verse.reference;
+    entry.reference = verse.reference;
+    entry.text = verse.text;
+    entry.unreadable = verse.lacking;
+    return true;
   }
-  return text;
-}
+  std::size_t SizeHint() const override {
+    std::size_t size = 0;
+    for (const BibleEntry& verse : entries_) size += 26 + verse.text.size();
+    return size;
+  }
+
+ private:
+  const std::vector<BibleEntry>& entries_;
+  std::size_t next_ = 0;
+};
 
 }  // namespace
 
 ImportOutcome AddToVerseFile(const std::vector<BibleEntry>& entries, const std::string& verseFile,
                              bool transliterate) {
-  Source source;
-  for (const BibleEntry& entry : entries) {
-    source.entries.push_back({entry.index, Characters(entry.reference, entry.index),
-                              Characters(entry.text, entry.index)});
-  }
-  services::PosixFileService files;
-  return ImportEntries(source, verseFile, transliterate, files);
+  BibleVerses source(entries);
+  ImportOptions options;
+  options.transliterate = transliterate;
+  return ImportEntries(source, verseFile, options);
 }
 
 }  // namespace checker::bible
