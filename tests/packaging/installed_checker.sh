@@ -13,11 +13,7 @@
 set -euo pipefail
 out=$(realpath "${1:?the folder make_packages.sh filled}")
 
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
-pass() { echo "ok - $*"; }
+source "$(dirname "$0")/qa_lib.sh"
 
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT

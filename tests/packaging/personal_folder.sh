@@ -19,11 +19,7 @@ set -euo pipefail
 out=$(realpath "${1:?the folder make_packages.sh filled}")
 id=${2:?the app id}
 
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
-pass() { echo "ok - $*"; }
+source "$(dirname "$0")/qa_lib.sh"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
