@@ -29,13 +29,15 @@ $build_environment = { 'TZ' => '<+14>-14', 'LC_ALL' => 'POSIX', 'LANG' => 'POSIX
 1;
 EOF
 SBUILD_CONFIG=$results/sbuild.conf qa_sbuild "$results/sbuild.log" "$chroot" "$dsc" "$results/build" \
-  --jobs=$((QA_JOBS + 1)) --build-path=/build/b/a/deeper/folder/lumevaw-1.01
+  --jobs=$((QA_JOBS + 1)) --build-path=/build/b/a/deeper/folder
 
 # sbuild's log shows the environment and the folder the build had.
 log=$results/build/$(basename "${dsc%.dsc}")_$(dpkg --print-architecture).build
-for setting in 'TZ=<+14>-14' 'LC_ALL=POSIX' 'Build-Path: /build/b/a/deeper/folder/lumevaw-1.01'; do
-  grep -qxF "$setting" "$log" || fail "the second build's log has no line $setting (its log: $log)"
+for setting in 'TZ=<+14>-14' 'LC_ALL=POSIX'; do
+  grep -qxF "$setting" "$log" || fail "the second build had no $setting (its log: $log)"
 done
+grep -qF "'build/b/a/deeper/folder/lumevaw-1.01' with '<<PKGBUILDDIR>>'" "$log" ||
+  fail "the second build was not made in /build/b/a/deeper/folder (its log: $log)"
 
 first=$(cd "$out/build" && ls -- *.deb)
 second=$(cd "$results/build" && ls -- *.deb)
