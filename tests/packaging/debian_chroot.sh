@@ -22,7 +22,10 @@ fi
 mkdir -p "$(dirname "$chroot")"
 partial=${chroot%.tar}.partial.tar
 mapfile -t sources < <(qa_sources_files)
+# dpkg syncs no file it unpacks, as in the chroots sbuild-createchroot makes
+# for Debian's builders: each build, test and install starts from a copy
+# that is thrown away after it.
 qa_logged "$chroot.log" "mmdebstrap did not make the chroot" \
-  mmdebstrap --variant=buildd bookworm "$partial" "${sources[@]}"
+  mmdebstrap --variant=buildd --dpkgopt=force-unsafe-io bookworm "$partial" "${sources[@]}"
 mv "$partial" "$chroot"
 pass "a clean bookworm chroot (buildd variant) made in $chroot"
