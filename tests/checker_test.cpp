@@ -897,9 +897,10 @@ TEST(Command, TellsHowToBringThePackagesVerseFileBack) {
   const std::string link = dir.File("link");
   std::filesystem::create_symlink(etc, link);
   const std::string advice = checker::RestoreAdvice(checker::LinkEnd(link), etc);
-  EXPECT_NE(advice.find(
-                "  sudo apt-get install --reinstall -o Dpkg::Options::=--force-confmiss lumevaw\n"),
-            std::string::npos)
+  EXPECT_NE(
+      advice.find(" com, como root:\n"
+                  "  apt-get install --reinstall -o Dpkg::Options::=--force-confmiss lumevaw\n"),
+      std::string::npos)
       << advice;
   EXPECT_NE(advice.find("Só reinstalar não basta"), std::string::npos) << advice;
   EXPECT_EQ(checker::RestoreAdvice(etc, etc), advice);

@@ -154,7 +154,7 @@ std::variant<HeldFile, Refusal> HeldFile::Open(const std::string& path, std::siz
   }
   if (!state->existed) return HeldFile(std::move(state));
   const std::string tooLarge =
-      "o arquivo passa de " + SizeText(limit) + ": não parece um arquivo de versos";
+      "o arquivo passa de " + SizeText(limit) + ": não parece um arquivo de versículos";
   if (static_cast<std::uintmax_t>(state->held.info.st_size) > limit) {
     return Refuse(1, state->path, tooLarge);
   }

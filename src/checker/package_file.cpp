@@ -98,8 +98,8 @@ std::string RestoreAdvice(const std::string& missing, const std::string& package
   struct stat info {};
   if (::lstat(packageFile.c_str(), &info) == 0 || errno != ENOENT) return {};
   return "Os versículos de exemplo do pacote voltam para " + ShowPath(packageFile) +
-         " com:\n"
-         "  sudo apt-get install --reinstall -o Dpkg::Options::=--force-confmiss lumevaw\n"
+         " com, como root:\n"
+         "  apt-get install --reinstall -o Dpkg::Options::=--force-confmiss lumevaw\n"
          "Só reinstalar não basta: o dpkg não repõe um arquivo de configuração que foi "
          "apagado.\n";
 }

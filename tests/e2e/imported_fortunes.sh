@@ -30,23 +30,8 @@ summary=$(grep '^Adicionadas: ' "$E2E_DIR/import.out") || fail "no summary: $(ca
 read -r added entries left < <(sed -E 's/^Adicionadas: ([0-9]+) entradas? de ([0-9]+)(; de fora: ([0-9]+).*)?\.$/\1 \2 \4/' <<<"$summary")
 left=${left:-0}
 
-# What the source holds, counted here on its own: the pieces between "%"
-# lines, the empty ones among them too, but not the nothing behind the last.
-source_entries=$(python3 - "$fortunes" <<'PY'
-import sys
-lines = open(sys.argv[1], encoding="utf-8").read().split("\n")
-chunks, current = [], []
-for line in lines:
-    if line.strip() == "%":
-        chunks.append(current)
-        current = []
-    else:
-        current.append(line)
-if any(l.strip() for l in current):
-    chunks.append(current)
-print(len(chunks))
-PY
-)
+# What the source holds, counted here on its own.
+source_entries=$(python3 "$E2E_HERE/fortune_entries.py" count "$fortunes")
 [ "$entries" = "$source_entries" ] || fail "the import saw $entries entries; the source has $source_entries"
 [ $((added + left)) = "$entries" ] || fail "$added added and $left left out of $entries: $summary"
 reported=$(grep -cE '^linha [0-9]+: .*(não adicionada|nada a adicionar)' "$E2E_DIR/import.out" || true)
@@ -85,52 +70,11 @@ grep -q '^Nada foi escrito' "$E2E_DIR/again.out" || fail "a second import says n
 pass "a second import adds nothing and says so: $(grep '^Nenhuma' "$E2E_DIR/again.out")"
 
 # ---- An imported entry on the screen ----
-# The entry is chosen here from the source alone: the first of several
-# lines, with accents and a "-- Autor" short enough to be its reference.
-# Its verse number in the file, the time of day whose hundredths make the
-# program pick it (its generator, seeded as the program seeds it), and the
-# text the window must show follow.
-read -r minute second hundredth expected_file < <(python3 - "$fortunes" "$verses" "$E2E_DIR" <<'PY'
-import re, sys
-source, verses, scratch = sys.argv[1:4]
-blank = re.compile(r"[ \t\v\f]+")
-def joined(lines):
-    return " ".join(blank.sub(" ", l).strip() for l in lines if l.strip())
-chunks, current = [], []
-for line in open(source, encoding="utf-8").read().split("\n"):
-    if line.strip() == "%":
-        chunks.append(current); current = []
-    else:
-        current.append(line)
-for chunk in chunks:
-    body = [l for l in chunk if l.strip()]
-    if len(body) < 3 or not body[-1].strip().startswith("-- "):
-        continue
-    author = joined([body[-1].strip()[3:]])
-    text = joined(body[:-1])
-    if len(author) <= 22 and len(text) <= 231 and re.search("[^\x00-\x7f]", text):
-        break
-else:
-    sys.exit("no entry fits")
-line = (author.ljust(24) + text).encode("cp1252")
-lines = open(verses, "rb").read().split(b"\r\n")
-count = int(lines[0])
-verse = lines.index(line) - 1  # from 0, as the pick counts
-def pick(seed, n):
-    state = (seed * 134775813 + 1) % 2**32
-    return (state * n) >> 32
-hour = 12
-for second in range(60):
-    for hundredth in range(100):
-        for minute in range(60):
-            if pick((second << 24) | (hundredth << 16) | (hour << 8) | minute, count) == verse:
-                shown = (line[24:] + b" " + line[:24])[:255].decode("cp1252")
-                open(scratch + "/expected", "w", encoding="utf-8").write(shown)
-                print(minute, second, hundredth, scratch + "/expected")
-                sys.exit(0)
-sys.exit("no time of day picks verse %d" % verse)
-PY
-) || fail "no imported entry to show"
+# The entry is chosen from the source alone; the time of day that makes the
+# program pick it, and the text the window must show, follow.
+expected_file=$E2E_DIR/expected
+read -r minute second hundredth < <(python3 "$E2E_HERE/fortune_entries.py" pick "$fortunes" "$verses" \
+  "$expected_file") || fail "no imported entry to show"
 
 # The accessibility bus, for reading the text view; ended with the test.
 e2e_start_accessibility_bus
@@ -148,35 +92,8 @@ e2e_start_program
 unset LD_PRELOAD FAKETIME_TIMESTAMP_FILE FAKETIME_NO_CACHE FAKETIME_DONT_FAKE_MONOTONIC
 e2e_wait_window "$E2E_TITLE" >/dev/null
 
-# The first line of the text view, as the accessibility tree gives it (to
-# the system's own Python, which has its bindings).
-shown=$(timeout "$E2E_WAIT" /usr/bin/python3 - "$E2E_PID" "$E2E_WAIT" <<'PY'
-import sys, time
-import gi
-gi.require_version("Atspi", "2.0")
-from gi.repository import Atspi
-pid, wait = int(sys.argv[1]), float(sys.argv[2])
-def texts(node, depth=0):
-    if node is None or depth > 12:
-        return
-    if node.get_role() == Atspi.Role.TEXT:
-        yield Atspi.Text.get_text(node, 0, Atspi.Text.get_character_count(node))
-    for i in range(node.get_child_count()):
-        yield from texts(node.get_child_at_index(i), depth + 1)
-end = time.monotonic() + wait
-while time.monotonic() < end:
-    desktop = Atspi.get_desktop(0)
-    for i in range(desktop.get_child_count()):
-        app = desktop.get_child_at_index(i)
-        if app is not None and app.get_process_id() == pid:
-            for text in texts(app):
-                if text.strip():
-                    print(text.replace("\u2029", "\n").split("\n")[0])
-                    sys.exit(0)
-    time.sleep(0.2)
-sys.exit("no text view with text")
-PY
-) || fail "the text view could not be read through the accessibility tree"
+shown=$(e2e_accessible_text "$E2E_PID") ||
+  fail "the text view could not be read through the accessibility tree"
 expected=$(cat "$expected_file")
 [ "$shown" = "$expected" ] || fail "the window shows
   «$shown»

@@ -12,11 +12,7 @@ source_dir=${2:?the source folder}
 version=${3:?the program version}
 id=${4:?the app id}
 
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
-pass() { echo "ok - $*"; }
+source "$(dirname "$0")/qa_lib.sh"
 
 deb=$(echo "$out"/debian/lumevaw_*.deb)
 root=$out/root
@@ -173,6 +169,33 @@ for expected in "<id>$id</id>" "<project_license>MIT</project_license>" "<releas
   grep -qF "$expected" "$metainfo" || fail "the metadata lacks $expected"
 done
 pass "AppStream metadata valid: id, MIT licence, release $version, both commands, rating, Portuguese"
+
+# A reader whose language is pt, not pt_BR, gets the same Portuguese.
+for lang in pt_BR pt; do
+  grep "^[A-Za-z]*\[$lang\]=" "$desktop" | sed "s/\[$lang\]=/[]=/" >"$out/desktop.$lang"
+done
+{ [ -s "$out/desktop.pt_BR" ] && cmp -s "$out/desktop.pt_BR" "$out/desktop.pt"; } ||
+  fail "the desktop entry's pt texts are not its pt_BR ones: $(diff "$out/desktop.pt_BR" "$out/desktop.pt")"
+python3 - "$metainfo" <<'PY' || fail "the metadata's pt texts are not its pt_BR ones"
+import sys
+import xml.etree.ElementTree as ET
+LANG = "{http://www.w3.org/XML/1998/namespace}lang"
+def texts(lang):
+    return sorted((e.tag, " ".join("".join(e.itertext()).split()))
+                  for e in ET.parse(sys.argv[1]).iter() if e.get(LANG) == lang)
+sys.exit(0 if texts("pt_BR") and texts("pt_BR") == texts("pt") else 1)
+PY
+pass "the desktop entry and the metadata say to pt readers what they say to pt_BR readers"
+
+# The notes of the release, the changelog's and the metadata's, name what
+# users got.
+notes=$(sed -n '/<releases>/,/<\/releases>/p' "$metainfo")
+changelog=$(zcat "$root/usr/share/doc/lumevaw/changelog.Debian.gz")
+for feature in lumevaw-menu --pasta-pessoal --ao-iniciar --nao-iniciar lumevaw-check --fix --import; do
+  grep -qF -- "$feature" <<<"$notes" || fail "the metadata's release notes do not name $feature"
+  grep -qF -- "$feature" <<<"$changelog" || fail "changelog.Debian does not name $feature"
+done
+pass "the release notes and changelog.Debian name lumevaw-menu, the personal folder, the login, --fix and --import"
 
 for page in man1/lumevaw man1/lumevaw-check man1/lumevaw-menu pt_BR/man1/lumevaw pt_BR/man1/lumevaw-check \
   pt_BR/man1/lumevaw-menu; do

@@ -23,11 +23,7 @@ set -euo pipefail
 portable=${1:?where make_packages.sh unpacked the archive}
 id=${2:?the app id}
 
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
-pass() { echo "ok - $*"; }
+source "$(dirname "$0")/qa_lib.sh"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

@@ -15,11 +15,7 @@
 set -euo pipefail
 out=$(realpath "${1:?the folder make_packages.sh filled}")
 
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
-pass() { echo "ok - $*"; }
+source "$(dirname "$0")/qa_lib.sh"
 
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
@@ -104,7 +100,7 @@ report=$(without_verse_file "$checker" 2>&1) || status=$?
 [ "$status" = 2 ] || fail "lumevaw-check without the verse file: exit code $status: $report"
 expect_in "$report" "lumevaw-check without the verse file" \
   "lumevaw-check: $link: o link leva a /etc/lumevaw/LUMEVAW.TXT, que não existe" \
-  "sudo apt-get install --reinstall -o Dpkg::Options::=--force-confmiss lumevaw" \
+  "com, como root:" "  apt-get install --reinstall -o Dpkg::Options::=--force-confmiss lumevaw" \
   "Só reinstalar não basta"
 ln -sfn "$verse_file" "$link"
 pass "without /etc/lumevaw/LUMEVAW.TXT: it names that file and how dpkg's confmiss brings it back"

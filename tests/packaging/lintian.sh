@@ -9,10 +9,7 @@
 #   lintian.sh OUT        OUT as sbuild.sh filled it
 set -euo pipefail
 out=${1:?the folder sbuild.sh filled}
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
+source "$(dirname "$0")/qa_lib.sh"
 changes=$(echo "$out"/build/lumevaw_*.changes)
 dsc=$(echo "$out"/lumevaw_*.dsc)
 [ -f "$changes" ] || fail "no .changes in $out/build"

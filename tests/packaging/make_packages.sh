@@ -16,10 +16,7 @@ source_dir=$(realpath "${1:?the source folder}")
 build=$(realpath "${2:?the build folder}")
 out=${3:?the output folder}
 
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
+source "$(dirname "$0")/qa_lib.sh"
 
 rm -rf "$out"
 mkdir -p "$out/debian/lumevaw" "$out/root" "$out/packages"
@@ -30,13 +27,7 @@ mkdir -p "$folder"
 # ---- The Debian package, built the Debian way in a copy of the sources ----
 # The copy holds what the repository holds, uncommitted changes included,
 # and none of the build folders.
-if git -C "$source_dir" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
-  (cd "$source_dir" && git ls-files -z --cached --others --exclude-standard |
-    while IFS= read -r -d '' f; do [ -e "$f" ] && printf '%s\0' "$f"; done |
-    tar --null -T - -cf -) | tar -xf - -C "$out/debian/lumevaw"
-else
-  tar -C "$source_dir" --exclude='./build*' --exclude=./out -cf - . | tar -xf - -C "$out/debian/lumevaw"
-fi
+qa_copy_tree "$source_dir" "$out/debian/lumevaw"
 (cd "$out/debian/lumevaw" &&
   DEB_BUILD_OPTIONS="nocheck parallel=$(nproc)" dpkg-buildpackage -us -uc -b) \
   >"$out/dpkg-buildpackage.log" 2>&1 || {

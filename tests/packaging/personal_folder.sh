@@ -29,11 +29,7 @@ id=${2:?the app id}
 portable=$(realpath "${3:?where make_packages.sh unpacked the archive}")
 version=${4:?the version}
 
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
-pass() { echo "ok - $*"; }
+source "$(dirname "$0")/qa_lib.sh"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

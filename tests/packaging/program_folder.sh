@@ -15,11 +15,7 @@ portable=${2:?where make_packages.sh unpacked the archive}
 source_dir=${3:?the source folder}
 id=${4:?the app id}
 
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
-pass() { echo "ok - $*"; }
+source "$(dirname "$0")/qa_lib.sh"
 
 # Files of a folder, one a line: mode and path below the folder.
 listing() { (cd "$1" && find . -mindepth 1 ! -type d -printf '%M %P\n' | sort); }

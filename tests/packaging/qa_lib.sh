@@ -1,8 +1,9 @@
 # shellcheck shell=bash disable=SC2034  # its variables are for the scripts that source it
 # SPDX-License-Identifier: MIT
-# Shared by the tests that check the Debian package as Debian's own QA does,
-# each in a clean chroot made from Debian's packages. The chroots take the
-# archive from this machine's own apt sources: no mirror is named here.
+# Shared by the packaging tests: how a test fails and passes, and the
+# pieces of the checks that Debian's own QA makes, in the one clean chroot
+# made from Debian's packages. The chroot takes the archive from this
+# machine's own apt sources: no mirror is named here.
 set -euo pipefail
 
 fail() {
@@ -96,4 +97,18 @@ qa_logged() {
     tail -n 60 "$log" >&2
     fail "$what (the whole log: $log)"
   }
+}
+
+# Builds the source package DSC with sbuild in the clean chroot, from its
+# tarball CHROOT, into BUILD_DIR, with LOG the output of sbuild itself; the
+# build's settings are SBUILD_CONFIG's (an sbuild configuration file), the
+# options sbuild's:  qa_sbuild LOG CHROOT DSC BUILD_DIR [OPTION...]
+qa_sbuild() {
+  local log=$1 chroot=$2 dsc=$3 build_dir=$4
+  shift 4
+  mkdir -p "$build_dir"
+  (cd "$build_dir" && qa_logged "$log" \
+    "sbuild did not build $(basename "$dsc") in the clean chroot (the build log: $build_dir/$(basename "${dsc%.dsc}")_$(dpkg --print-architecture).build)" \
+    sbuild --chroot-mode=unshare --chroot="$chroot" --dist=bookworm \
+    --no-run-lintian --no-run-piuparts --no-run-autopkgtest --build-dir="$build_dir" "$@" "$dsc")
 }

@@ -43,10 +43,7 @@ pass "$(basename "$dsc") made from the tree by git archive and dpkg-source -b"
 # sbuild reads no one's own configuration here.
 echo '1;' >"$out/sbuild.conf"
 export SBUILD_CONFIG=$out/sbuild.conf
-(cd "$out/build" && qa_logged "$out/sbuild.log" \
-  "sbuild did not build the package in the clean chroot (the build log: $out/build/lumevaw_${version}_$(dpkg --print-architecture).build)" \
-  sbuild --chroot-mode=unshare --chroot="$chroot" --dist=bookworm --jobs="$QA_JOBS" \
-  --no-run-lintian --no-run-piuparts --no-run-autopkgtest --build-dir="$out/build" "$dsc")
+qa_sbuild "$out/sbuild.log" "$chroot" "$dsc" "$out/build" --jobs="$QA_JOBS"
 shopt -s nullglob
 debs=("$out"/build/lumevaw_*.deb)
 [ ${#debs[@]} -eq 1 ] || fail "sbuild made ${#debs[@]} lumevaw .deb files"

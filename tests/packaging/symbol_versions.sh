@@ -11,10 +11,7 @@
 #   symbol_versions.sh PORTABLE_DIR      the unpacked archive's folder
 set -euo pipefail
 portable=${1:?where make_packages.sh unpacked the archive}
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
+source "$(dirname "$0")/qa_lib.sh"
 folder=$(echo "$portable"/*)
 [ -f "$folder/LEIAME.txt" ] || fail "no LEIAME.txt in $folder"
 

@@ -116,25 +116,35 @@ trap 'exit 143' TERM
 [ -f "$E2E_SAMPLE" ] || fail "no sample verse file at $E2E_SAMPLE"
 
 # Runs the command every 50 ms until it succeeds, for up to E2E_WAIT seconds;
-# returns whether it did.
+# returns whether it did. With --while PID it gives up as soon as process
+# PID has ended:  e2e_until [--while PID] COMMAND...
 e2e_until() {
+  local pid=''
+  if [ "$1" = --while ]; then
+    pid=$2
+    shift 2
+  fi
   for _ in $(seq $((E2E_WAIT * 20))); do
     "$@" && return 0
+    [ -z "$pid" ] || kill -0 "$pid" 2>/dev/null || return 1
     sleep 0.05
   done
   return 1
+}
+
+# Whether process PID has ended.
+e2e_ended() { ! kill -0 "$1" 2>/dev/null; }
+
+# Why a wait while process PID ran was in vain.
+e2e_why_not() {
+  if e2e_ended "$1"; then echo "the process ended"; else echo "not within ${E2E_WAIT}s"; fi
 }
 
 # Waits until FILE holds a line matching PATTERN (grep -E), while process
 # PID runs; WHAT says what is awaited.
 e2e_wait_line() {
   local file=$1 pattern=$2 pid=$3 what=$4
-  for _ in $(seq $((E2E_WAIT * 20))); do
-    grep -qE -- "$pattern" "$file" 2>/dev/null && return 0
-    kill -0 "$pid" 2>/dev/null || fail "$what: the process ended"
-    sleep 0.05
-  done
-  fail "$what: not within ${E2E_WAIT}s"
+  e2e_until --while "$pid" grep -qE -- "$pattern" "$file" 2>/dev/null || fail "$what: $(e2e_why_not "$pid")"
 }
 
 # ---- The session ----
@@ -151,16 +161,10 @@ e2e_start_session_bus() {
     </dev/null >"$E2E_DIR/bus.log" 2>&1 &
   E2E_BUS_PID=$!
   e2e_end_at_exit "$E2E_BUS_PID"
-  for _ in $(seq $((E2E_WAIT * 20))); do
-    if [ -s "$address_file" ]; then
-      DBUS_SESSION_BUS_ADDRESS=$(head -n1 "$address_file")
-      export DBUS_SESSION_BUS_ADDRESS
-      return 0
-    fi
-    kill -0 "$E2E_BUS_PID" 2>/dev/null || fail "the session bus ended: $(cat "$E2E_DIR/bus.log")"
-    sleep 0.05
-  done
-  fail "the session bus did not report its address"
+  e2e_until --while "$E2E_BUS_PID" test -s "$address_file" ||
+    fail "the session bus did not report its address ($(e2e_why_not "$E2E_BUS_PID")): $(cat "$E2E_DIR/bus.log")"
+  DBUS_SESSION_BUS_ADDRESS=$(head -n1 "$address_file")
+  export DBUS_SESSION_BUS_ADDRESS
 }
 case "$E2E_SESSION_BUS" in
   private) e2e_start_session_bus ;;
@@ -178,17 +182,11 @@ e2e_start_xvfb() {
     >"$E2E_DIR/xvfb.log" 2>&1 &
   E2E_XVFB_PID=$!
   e2e_end_at_exit "$E2E_XVFB_PID"
-  for _ in $(seq $((E2E_WAIT * 20))); do
-    if grep -q '^[0-9]\+$' "$fd_file"; then
-      DISPLAY=":$(head -n1 "$fd_file")"
-      export DISPLAY
-      xdpyinfo >/dev/null 2>&1 || fail "X server on $DISPLAY does not answer"
-      return 0
-    fi
-    kill -0 "$E2E_XVFB_PID" 2>/dev/null || fail "Xvfb ended: $(cat "$E2E_DIR/xvfb.log")"
-    sleep 0.05
-  done
-  fail "Xvfb did not report a display"
+  e2e_until --while "$E2E_XVFB_PID" grep -q '^[0-9]\+$' "$fd_file" ||
+    fail "Xvfb did not report a display ($(e2e_why_not "$E2E_XVFB_PID")): $(cat "$E2E_DIR/xvfb.log")"
+  DISPLAY=":$(head -n1 "$fd_file")"
+  export DISPLAY
+  xdpyinfo >/dev/null 2>&1 || fail "X server on $DISPLAY does not answer"
 }
 
 # A window manager, for what only a window manager does (Alt+F4).
@@ -196,15 +194,12 @@ e2e_start_wm() {
   "${E2E_ORPHAN_GUARD[@]}" openbox --sm-disable >"$E2E_DIR/wm.log" 2>&1 &
   E2E_WM_PID=$!
   e2e_end_at_exit "$E2E_WM_PID"
-  for _ in $(seq $((E2E_WAIT * 20))); do
-    # Up once it names what it supports: a program that comes up before
-    # that takes the manager for one that tells no frame sizes.
-    xprop -root _NET_SUPPORTED 2>/dev/null | grep -q _NET_FRAME_EXTENTS && return 0
-    kill -0 "$E2E_WM_PID" 2>/dev/null || fail "the window manager ended: $(cat "$E2E_DIR/wm.log")"
-    sleep 0.05
-  done
-  fail "the window manager did not come up"
+  e2e_until --while "$E2E_WM_PID" e2e_wm_up ||
+    fail "the window manager did not come up ($(e2e_why_not "$E2E_WM_PID")): $(cat "$E2E_DIR/wm.log")"
 }
+# Up once it names what it supports: a program that comes up before that
+# takes the manager for one that tells no frame sizes.
+e2e_wm_up() { xprop -root _NET_SUPPORTED 2>/dev/null | grep -q _NET_FRAME_EXTENTS; }
 
 # ---- The program ----
 # Lays out the program's folder: the program and, beside it, LUMEVAW.TXT as
@@ -240,16 +235,10 @@ e2e_start_program() {
 
 # Waits for the program to end and sets E2E_RC to its exit code.
 e2e_wait_exit() {
-  for _ in $(seq $((E2E_WAIT * 20))); do
-    if ! kill -0 "$E2E_PID" 2>/dev/null; then
-      E2E_RC=0
-      wait "$E2E_PID" || E2E_RC=$?
-      E2E_PID=''
-      return 0
-    fi
-    sleep 0.05
-  done
-  fail "the program was still running ${E2E_WAIT}s later"
+  e2e_until e2e_ended "$E2E_PID" || fail "the program was still running ${E2E_WAIT}s later"
+  E2E_RC=0
+  wait "$E2E_PID" || E2E_RC=$?
+  E2E_PID=''
 }
 
 # Expects the program to end with exit code CODE.
