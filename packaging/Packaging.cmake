@@ -56,6 +56,21 @@ if(TARGET lumevaw_check)
   set_target_properties(lumevaw_check PROPERTIES INSTALL_RPATH "")
   install(TARGETS lumevaw_check RUNTIME DESTINATION ${lumevaw_folder})
 endif()
+# lumevaw-biblias, lumevaw-check's --bibles and --import-bible, where it is
+# built: it needs the SWORD library. The Debian package lumevaw-biblias
+# carries it; the portable folder does not, since the systems it is for
+# seldom have the library, and says so in LEIAME.txt. One who builds the
+# folder on a system that has it adds it with
+# `cmake --install BUILD --component biblias`.
+if(TARGET lumevaw_biblias)
+  set_target_properties(lumevaw_biblias PROPERTIES INSTALL_RPATH "")
+  if(LUMEVAW_SYSTEM_LAYOUT)
+    install(TARGETS lumevaw_biblias RUNTIME DESTINATION ${lumevaw_folder})
+  else()
+    install(TARGETS lumevaw_biblias RUNTIME DESTINATION ${lumevaw_folder} COMPONENT biblias
+            EXCLUDE_FROM_ALL)
+  endif()
+endif()
 
 if(LUMEVAW_SYSTEM_LAYOUT)
   # The verse file is the system's configuration: the package manager keeps

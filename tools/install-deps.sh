@@ -60,6 +60,10 @@ test_packages=(
   # the checker's --import on a collection no one here wrote, shown by the
   # program with its clock pinned
   fortunes-br libfaketime
+  # lumevaw-biblias (--bibles, --import-bible), built where the SWORD library
+  # is: the library, imp2vs for the test's own module, and two of Debian's
+  # Bibles with diatheke to compare them with
+  libsword-dev libsword-utils diatheke sword-text-web sword-text-sparv
   # packaging: lumevaw-menu's entries read by GLib (gio), started at login by two
   # autostart runners (openbox's, which needs PyXDG, and dex)
   libglib2.0-bin python3-xdg dex

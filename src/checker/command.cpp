@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "build_facts.h"
+#include "checker/bible_door.h"
 #include "checker/cp1252_text.h"
 #include "checker/edit_advice.h"
 #include "checker/file_errors.h"
@@ -27,6 +28,8 @@ constexpr char kHelp[] =
     R"(Uso: lumevaw-check [ARQUIVO]
      lumevaw-check --fix [--force] ARQUIVO CÓPIA
      lumevaw-check --import [--translit] FONTE [ARQUIVO]
+     lumevaw-check --bibles
+     lumevaw-check --import-bible [--translit] MÓDULO REFERÊNCIAS [ARQUIVO]
 
 Verifica o arquivo de versículos do Lumeva For Windows como o próprio
 programa o lê, e diz, linha por linha, o que ele não mostraria como foi
@@ -58,7 +61,20 @@ Opções:
              o código 1252 não tem, e a que já está em ARQUIVO
   --translit com --import, troca o caractere que o código 1252 não tem pelo
              mais próximo ("ā" por "a", "→" por "->"; ou "?") em vez de
-             deixar a entrada de fora
+             deixar a entrada de fora (e, com --import-bible, o versículo)
+  --bibles   lista as Bíblias instaladas para a biblioteca SWORD (em
+             /usr/share/sword, ~/.sword ou SWORD_PATH): módulo, língua e
+             descrição
+  --import-bible
+             acrescenta a ARQUIVO (sem ele, ao LUMEVAW.TXT da pasta) os
+             versículos das REFERÊNCIAS, lidos do MÓDULO, como o --import:
+             "João 3:16; Salmos 23; 1 Coríntios 13:4-7; Jo 3:35-4:2", com os
+             livros em português (com ou sem acentos, por extenso ou
+             abreviados) ou na língua do módulo; a referência em português
+             ("1 Coríntios 13:4") e o texto sem notas, números de Strong nem
+             marcação. O versículo que o MÓDULO não tem fica de fora, dito.
+             Precisa do lumevaw-biblias (pacote lumevaw-biblias) ao lado do
+             lumevaw-check
   --help     mostra esta ajuda
   --version  mostra a versão
 
@@ -76,10 +92,13 @@ Códigos de saída:
   1  há problemas no arquivo (com --fix: nada foi escrito, pois a CÓPIA já
      existe ou o arquivo tem algo que o --fix não corrige; com --import:
      alguma entrada ficou de fora, a planilha tem colunas sem nome, ou
-     ARQUIVO precisa antes do --fix)
+     ARQUIVO precisa antes do --fix; com --import-bible: algum versículo
+     ficou de fora; com --bibles: nenhuma Bíblia instalada)
   2  o arquivo não pôde ser lido (com --fix: ou a CÓPIA não pôde ser
      escrita; com --import: ou FONTE não pôde ser lida, ou ARQUIVO não pôde
-     ser escrito), ou os argumentos estão errados
+     ser escrito; com --import-bible: ou o MÓDULO não pôde ser lido, ou as
+     REFERÊNCIAS não são válidas; com --bibles e --import-bible: ou falta o
+     lumevaw-biblias), ou os argumentos estão errados
 )";
 
 struct Arguments {
@@ -318,6 +337,7 @@ std::string FormatReport(const CheckReport& report) {
 
 int RunCommand(const std::vector<std::string>& args, services::ProgramModule& program,
                std::ostream& out, std::ostream& err) {
+  if (AsksForBibles(args)) return RunBibleProgram(args, program, out, err);
   const Arguments parsed = Parse(args);
   if (parsed.help) {
     out << kHelp;

@@ -15,7 +15,10 @@ deb=$(echo "$out"/build/lumevaw_*.deb)
 dsc=$(echo "$out"/lumevaw_*.dsc)
 { [ -f "$deb" ] && [ -f "$dsc" ]; } || fail "no .deb or no .dsc in $out"
 rm -rf "$results"
-autopkgtest --setup-commands='apt-get update' -o "$results" "$deb" "$dsc" \
+# lumevaw-biblias, built beside it, for the test of the Bibles' program.
+bibles=$(echo "$out"/build/lumevaw-biblias_*.deb)
+[ -f "$bibles" ] || fail "no lumevaw-biblias .deb in $out/build"
+autopkgtest --setup-commands='apt-get update' -o "$results" "$deb" "$bibles" "$dsc" \
   -- unshare -t "$chroot" >"$results.log" 2>&1 && status=0 || status=$?
 [ -f "$results/summary" ] || {
   tail -n 60 "$results.log" >&2

@@ -29,8 +29,8 @@ dbgsym=$(echo "$out"/debian/lumevaw-dbgsym_*.deb)
 # tests or benchmarks, which the project's own test run builds.
 built=$(cd "$out"/debian/lumevaw/obj-*/ &&
   find . -path ./CMakeFiles -prune -o -type f -perm -u+x -print | sort | tr '\n' ' ')
-[ "$built" = "./lumevaw_icon_sizes ./program/LUMEVAW.EXE ./program/lumevaw-check " ] ||
-  fail "the package's build links more than the program, the checker and the icon tool: $built"
+[ "$built" = "./lumevaw_icon_sizes ./program/LUMEVAW.EXE ./program/lumevaw-biblias ./program/lumevaw-check " ] ||
+  fail "the package's build links more than the program, the checkers and the icon tool: $built"
 pass "$(basename "$deb") and $(basename "$dbgsym"), from a build of the program and the checker alone"
 
 # Every option debian/rules gives the build is one the build reads (CMake
@@ -206,3 +206,22 @@ done
 zgrep -q '^\.SH NAME' "$root/usr/share/man/man1/lumevaw.1.gz" || fail "man1/lumevaw is not English"
 zgrep -q '^\.SH NOME' "$root/usr/share/man/pt_BR/man1/lumevaw.1.gz" || fail "pt_BR/man1/lumevaw is not Portuguese"
 pass "manual pages of the three commands, English and Portuguese, formatted without a warning"
+
+# ---- lumevaw-biblias: the Bibles' program alone, tied to lumevaw's version ----
+bibles=$(echo "$out"/debian/lumevaw-biblias_*.deb)
+[ -f "$bibles" ] || fail "no lumevaw-biblias package beside $(basename "$deb")"
+listing=$(dpkg-deb -c "$bibles" | awk '$1 !~ /^d/ {print $1, $2, $6}' | sort)
+[ "$listing" = "$(printf '%s\n' \
+  "-rw-r--r-- root/root ./usr/share/doc/lumevaw-biblias/changelog.Debian.gz" \
+  "-rw-r--r-- root/root ./usr/share/doc/lumevaw-biblias/copyright" \
+  "-rw-r--r-- root/root ./usr/share/lintian/overrides/lumevaw-biblias" \
+  "-rw-r--r-- root/root ./usr/share/man/man1/lumevaw-biblias.1.gz" \
+  "-rw-r--r-- root/root ./usr/share/man/pt_BR/man1/lumevaw-biblias.1.gz" \
+  "-rwxr-xr-x root/root ./usr/lib/lumevaw/lumevaw-biblias" | sort)" ] ||
+  fail "lumevaw-biblias holds: $listing"
+depends=$(dpkg-deb -f "$bibles" Depends)
+grep -qF "lumevaw (= $version-$revision)" <<<"$depends" || fail "lumevaw-biblias Depends: $depends"
+grep -q 'libsword' <<<"$depends" || fail "lumevaw-biblias does not depend on the SWORD library: $depends"
+! dpkg-deb -f "$deb" Depends | grep -q sword || fail "lumevaw depends on the SWORD library"
+[ ! -e "$root$folder/lumevaw-biblias" ] || fail "lumevaw itself carries lumevaw-biblias"
+pass "$(basename "$bibles"): lumevaw-biblias in $folder, its manual pages; Depends: $depends"
