@@ -5,10 +5,10 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 #include <filesystem>
 
 #include "checker/cp1252_text.h"
+#include "checker/file_errors.h"
 #include "checker/package_file.h"
 
 namespace checker {
@@ -38,14 +38,14 @@ int RunBibleProgram(const std::vector<std::string>& args, services::ProgramModul
   err << "lumevaw-check: as Bíblias do SWORD (--bibles, --import-bible) ficam no programa "
       << kBibleProgram << ", ao lado do lumevaw-check, ";
   if (error != ENOENT) {
-    err << "que não pôde ser executado: " << std::strerror(error) << "\n";
+    err << "que não pôde ser executado: " << DescribeErrno(error) << "\n";
     return 2;
   }
   err << "e ele não está em " << ShowPath(folder.string()) << ".\n";
   if (!PackageVerseFile().empty()) {
     // A personal folder holds a copy of the package's checker.
-    err << "Instale o pacote " << kBibleProgram << " (ele traz a biblioteca SWORD):\n"
-        << "  sudo apt install " << kBibleProgram << "\n"
+    err << "Instale o pacote " << kBibleProgram << " (ele traz a biblioteca SWORD), como root:\n"
+        << "  apt install " << kBibleProgram << "\n"
         << "Numa pasta pessoal, use o lumevaw-check do sistema, com o arquivo da pasta:\n"
         << "  lumevaw-check --import-bible MÓDULO REFERÊNCIAS "
         << ShowPath((folder / "LUMEVAW.TXT").string()) << "\n";

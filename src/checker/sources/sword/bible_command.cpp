@@ -88,7 +88,7 @@ int List(std::ostream& out) {
   if (bibles.empty()) {
     out << "Nenhuma Bíblia instalada para a biblioteca SWORD (em /usr/share/sword, ~/.sword ou "
            "SWORD_PATH).\n"
-           "No Debian, há por exemplo: sudo apt install sword-text-web sword-text-sparv\n";
+           "No Debian, há por exemplo (como root): apt install sword-text-web sword-text-sparv\n";
     return 1;
   }
   std::size_t width = 0;
