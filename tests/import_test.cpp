@@ -323,7 +323,8 @@ TEST_F(ImportIntoAFile, LosesNothingWhenTheFileChangesBeforeTheSwap) {
   const auto outcome = checker::ImportEntries(source, file, {});
   EXPECT_EQ(outcome.exitCode, 2);
   EXPECT_FALSE(outcome.written);
-  EXPECT_NE(outcome.error.find("outro programa mudou o arquivo"), std::string::npos) << outcome.error;
+  EXPECT_NE(outcome.error.find("outro programa mudou o arquivo"), std::string::npos)
+      << outcome.error;
   EXPECT_EQ(ReadBytes(file), SavedMeanwhile::kTheirs);
 }
 
