@@ -103,7 +103,7 @@ bool wrongPick = false;
 // One pick exactly as the main window makes it.
 void PickVerse(const Subject& subject) {
   VerseFileName = subject.path;
-  SetVerseServices({&posixFiles, &pinnedClock, &forbiddenWarnings});
+  const ScopedVerseServices picking({&posixFiles, &pinnedClock, &forbiddenWarnings});
   pinnedClock.time = subject.lastLineTime;
   SeedRandomFromClock();
   if (!OpenVerseFile()) {

@@ -478,7 +478,7 @@ void CheckPick(std::string_view bytes, const Circumstances& c) {
   const bool real = c.source == Source::kRealFile || failingSystem;
   services::FileService* files = &memory;
   if (real) files = failingSystem ? &failingFiles : &posix;
-  SetVerseServices({files, &clock, &warnings, nullptr});
+  const ScopedVerseServices picking({files, &clock, &warnings});
   VerseFileName = real ? realFile.Hold(bytes) : "LUMEVAW.TXT";
   VerseLine = "the verse shown before";
   const int freeDescriptor = LowestFreeDescriptor();
@@ -573,7 +573,7 @@ void CheckProgramPath(std::string_view bytes, const Circumstances& c) {
   RecordingWarnings warnings;
   services::PosixFileService files;
   PinnedClock clock(c.at);
-  SetVerseServices({&files, &clock, &warnings, &module});
+  const ScopedVerseServices looking({&files, &clock, &warnings, &module});
   const std::string path = ProgramFileName();
   // A refused look at the path is one of the looks that were needed.
   const bool refused = system.ReadLinks() >= c.failingCall;
@@ -592,9 +592,10 @@ void CheckReader(std::string_view bytes, const Circumstances& c) {
   Circumstances served = c;
   served.source = Source::kMemory;
   MemoryFiles memory(bytes, served);
+  const ScopedVerseServices reading({&memory});
   TextFile file(c.bufferSize);
   file.Assign("LUMEVAW.TXT");
-  EXPECT(file.Reset(memory) == 0);
+  EXPECT(file.Reset() == 0);
   const auto content = ModelLines(bytes);
   const std::size_t lines = content.lines.size() + 3;
   const auto skips = [&](std::size_t i) { return (c.skipPattern >> (i % 8)) & 1; };

@@ -12,7 +12,7 @@ int main(int, char** argv) {
   services::SystemClock clock;
   platform::QtWarningBox warnings;
   services::PosixProgramModule program;
-  SetVerseServices({&files, &clock, &warnings, &program});
+  const ScopedVerseServices verseServices({&files, &clock, &warnings, &program});
 
   return platform::RunApplication(argv[0], program, [](platform::Application& application) {
     application.SetTitle(QStringLiteral("Lumeva For Windows"));

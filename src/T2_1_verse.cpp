@@ -22,7 +22,11 @@ TextFile VerseFile;
 std::string VerseLine;
 std::uint32_t RandomState = 0;
 
-void SetVerseServices(const VerseServices& s) { verseServices = s; }
+ScopedVerseServices::ScopedVerseServices(const VerseServices& given) : before_(verseServices) {
+  verseServices = given;
+}
+
+ScopedVerseServices::~ScopedVerseServices() { verseServices = before_; }
 
 // ---- TextFile ----
 
@@ -36,11 +40,11 @@ void TextFile::Assign(const std::string& name) {
   name_ = name;
 }
 
-int TextFile::Reset(services::FileService& files) {
+int TextFile::Reset() {
   Abandon();
-  auto opened = files.OpenForReading(name_);
+  auto opened = verseServices.files->OpenForReading(name_);
   if (opened.error != 0) return opened.error;
-  files_ = &files;
+  files_ = verseServices.files;
   handle_ = opened.handle;
   position_ = filled_ = checked_ = 0;
   contentEnd_ = ContentEnd::kNotYet;
@@ -310,7 +314,7 @@ std::uint16_t RandomBelow(std::uint16_t n) {
 
 bool OpenVerseFile() {
   VerseFile.Assign(VerseFileName);
-  if (VerseFile.Reset(*verseServices.files) != 0) {
+  if (VerseFile.Reset() != 0) {
     verseServices.warnings->Show(kMissingFileWarning, kWarningCaption);
     return false;
   }

@@ -26,6 +26,28 @@ inline constexpr char kFormatWarning[] =
     "Arquivo no formato invalido!! A primeira linha deve conter o numero total de registros.";
 inline constexpr char kWarningCaption[] = "Aviso";
 
+// The services that the verse routines and every TextFile read through: one
+// table, filled only by a scope. The program's scope lasts its whole run; the
+// checker's and the tests' a stretch, such as one check of a file. When a
+// scope ends, the services before it are back, so scopes nest. The table
+// serves one thread: the program and the checker each have one.
+struct VerseServices {
+  services::FileService* files = nullptr;
+  services::Clock* clock = nullptr;
+  services::WarningBox* warnings = nullptr;
+  services::ProgramModule* program = nullptr;
+};
+class ScopedVerseServices {
+ public:
+  explicit ScopedVerseServices(const VerseServices& given);
+  ~ScopedVerseServices();
+  ScopedVerseServices(const ScopedVerseServices&) = delete;
+  ScopedVerseServices& operator=(const ScopedVerseServices&) = delete;
+
+ private:
+  VerseServices before_;
+};
+
 // A text file opened for reading, read line by line through a buffer.
 //
 // A line ends at a carriage return, with one line feed directly behind it
@@ -55,8 +77,10 @@ class TextFile {
 
   // Binds the handle to a file name; the handle is closed afterwards.
   void Assign(const std::string& name);
-  // Opens the bound file for reading. Returns 0, or the error code; raises nothing.
-  int Reset(services::FileService& files);
+  // Opens the bound file for reading through the file service in place
+  // now, which serves the file until it is closed. Returns 0, or the error
+  // code; raises nothing.
+  int Reset();
   // Reads the next line, at most kMaxLineLength characters, skipping the rest
   // of a longer line. With facts, tells what the line was; finding whether
   // the content goes on reads ahead as the next line would. Raises
@@ -105,15 +129,6 @@ extern std::string VerseFileName;
 extern TextFile VerseFile;
 extern std::string VerseLine;
 extern std::uint32_t RandomState;
-
-// The services the verse routines use; the program and the tests set them.
-struct VerseServices {
-  services::FileService* files = nullptr;
-  services::Clock* clock = nullptr;
-  services::WarningBox* warnings = nullptr;
-  services::ProgramModule* program = nullptr;
-};
-void SetVerseServices(const VerseServices& given);
 
 // The verse file lies beside the program and bears its name: the program's
 // path with its last three characters replaced by "TXT". An empty path

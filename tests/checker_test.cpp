@@ -454,9 +454,10 @@ TEST(Check, AnswersOnAnyInput) {
 TEST(Reader, TellsHowEachLineEndedAndHowLongItWas) {
   fixtures::ScratchDir dir;
   services::PosixFileService files;
+  const ScopedVerseServices reading({&files});
   TextFile file(7);  // lines across buffer boundaries
   file.Assign(dir.Write("LUMEVAW.TXT", "ab\r\n" + std::string(300, 'x') + "\rc\nd\r\ne\x1aZ"));
-  ASSERT_EQ(file.Reset(files), 0);
+  ASSERT_EQ(file.Reset(), 0);
   using End = TextFile::LineEnd;
   TextFile::LineFacts facts;
   EXPECT_EQ(file.ReadLine(&facts), "ab");
@@ -478,7 +479,7 @@ TEST(Reader, TellsHowEachLineEndedAndHowLongItWas) {
   EXPECT_TRUE(facts.lastOfContent && facts.metCtrlZ);
   file.Close();
   // A new reading starts with no Ctrl+Z met.
-  ASSERT_EQ(file.Reset(files), 0);
+  ASSERT_EQ(file.Reset(), 0);
   EXPECT_EQ(file.ReadLine(&facts), "ab");
   EXPECT_FALSE(facts.metCtrlZ);
 }
@@ -487,13 +488,11 @@ TEST(Reader, TellsHowEachLineEndedAndHowLongItWas) {
 
 class FixedCopy : public testing::Test {
  protected:
-  void SetUp() override { SetVerseServices({&files, &clock, &warnings, nullptr}); }
-
   // What the program shows for each pick of the file at path.
   std::vector<std::string> ShownVerses(const std::string& path) {
     TextFile file;
     file.Assign(path);
-    EXPECT_EQ(file.Reset(files), 0);
+    EXPECT_EQ(file.Reset(), 0);
     auto count = ParseCount(file.ReadLine());
     file.Close();
     if (!count) {
@@ -521,6 +520,7 @@ class FixedCopy : public testing::Test {
   services::PosixFileService files;
   fixtures::PinnedClock clock;
   fixtures::RecordingWarnings warnings;
+  ScopedVerseServices verseServices{{&files, &clock, &warnings}};
 };
 
 TEST_F(FixedCopy, StateThatPicksPicks) {

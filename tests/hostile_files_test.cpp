@@ -75,7 +75,6 @@ class HostileFile : public testing::Test {
  protected:
   void SetUp() override {
     name = dir.File("LUMEVAW.TXT");
-    SetVerseServices({&files, &clock, &warnings});
     VerseFileName = name;
   }
 
@@ -147,6 +146,7 @@ class HostileFile : public testing::Test {
   ChangingFiles files;
   fixtures::PinnedClock clock;
   fixtures::RecordingWarnings warnings;
+  ScopedVerseServices verseServices{{&files, &clock, &warnings}};
   std::string formatWarnedLine;  // the line shown along with the format warning
 };
 

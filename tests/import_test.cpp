@@ -162,7 +162,6 @@ TEST_P(ImportOfASource, AddsItsEntriesAndSaysWhatItLeavesOut) {
   fixtures::ScratchDir dir;
   const std::string source = dir.Write(c.fileName, c.bytes);
   const std::string file = dir.File("LUMEVAW.TXT");
-  services::PosixFileService files;
   const checker::ImportOutcome outcome = checker::ImportVerses(source, file, c.transliterate);
 
   std::string expected = std::to_string(c.lines.size()) + "\r\n";
@@ -192,9 +191,11 @@ TEST_P(ImportOfASource, AddsItsEntriesAndSaysWhatItLeavesOut) {
 
   // The program reads each line back whole, and the check finds nothing in
   // it, a reference that the source did not give included.
+  services::PosixFileService files;
+  const ScopedVerseServices reading({&files});
   TextFile verses;
   verses.Assign(file);
-  ASSERT_EQ(verses.Reset(files), 0);
+  ASSERT_EQ(verses.Reset(), 0);
   EXPECT_EQ(ParseCount(verses.ReadLine()), static_cast<std::int32_t>(c.lines.size()));
   for (const std::string& line : c.lines) {
     EXPECT_EQ(verses.ReadLine(), line);

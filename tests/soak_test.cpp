@@ -40,7 +40,6 @@ class Soak : public testing::Test {
     ASSERT_EQ(::symlink("/proc/self/mem", dirs[kReadFailure].File("LUMEVAW.TXT").c_str()), 0);
     for (int way = 0; way < kWays; ++way) names[way] = dirs[way].File("LUMEVAW.TXT");
     for (int k = 1; k <= 3; ++k) verses[k - 1] = Verse(k);
-    SetVerseServices({&files, &clock, &warnings, nullptr});
   }
 
   static Outcome Expected(Way way) {
@@ -84,6 +83,7 @@ class Soak : public testing::Test {
   services::PosixFileService files;
   fixtures::PinnedClock clock;
   CountingWarnings warnings;
+  ScopedVerseServices verseServices{{&files, &clock, &warnings}};
   std::string shown;
   int wrongPicks = 0;
   int firstWrong = -1;

@@ -21,7 +21,7 @@ using services::TimeOfDay;
 
 TEST(Generator, FollowsTheWorkedExample) {
   PinnedClock clock;
-  SetVerseServices({nullptr, &clock, nullptr});
+  const ScopedVerseServices pinned({.clock = &clock});
   clock.time = {10, 20, 30, 40};
   SeedRandomFromClock();
   EXPECT_EQ(RandomState, 505940500u);
@@ -88,7 +88,6 @@ TEST(DisplayText, MovesTheReferenceBehindTheText) {
 class Pick : public testing::Test {
  protected:
   void SetUp() override {
-    SetVerseServices({&files, &clock, &warnings});
     VerseFileName = dir.File("LUMEVAW.TXT");
     VerseLine = "previous verse";
   }
@@ -112,6 +111,7 @@ class Pick : public testing::Test {
   fixtures::FaultyFiles files;
   PinnedClock clock;
   RecordingWarnings warnings;
+  ScopedVerseServices verseServices{{&files, &clock, &warnings}};
 };
 
 TEST_F(Pick, ShowsTheVerseThatTheClockPicks) {
@@ -218,7 +218,7 @@ TEST_F(Pick, WarnsOfAFileThatCannotBeOpened) {
 TEST_F(Pick, ARealReadFailureRaisesAndLeavesNoDescriptor) {
   // /proc/self/mem opens as a regular file, and reading at its start fails with EIO.
   services::PosixFileService real;
-  SetVerseServices({&real, &clock, &warnings});
+  const ScopedVerseServices realFiles({&real, &clock, &warnings});
   ASSERT_EQ(::symlink("/proc/self/mem", VerseFileName.c_str()), 0);
   int descriptors = fixtures::OpenDescriptorCount();
   clock.time = {};
@@ -234,6 +234,24 @@ TEST_F(Pick, ARealReadFailureRaisesAndLeavesNoDescriptor) {
   EXPECT_FALSE(VerseFile.IsOpen());
   EXPECT_EQ(fixtures::OpenDescriptorCount(), descriptors);
   ExpectWarnings({});
+}
+
+// A stretch with services of its own, such as one check of a file, gives the
+// services before it back when it ends, however deeply stretches nest.
+TEST_F(Pick, ServicesSetForAStretchGiveWayToTheOnesBefore) {
+  RecordingWarnings outer, inner;
+  {
+    const ScopedVerseServices checking({&files, &clock, &outer});
+    {
+      const ScopedVerseServices nested({&files, &clock, &inner});
+      EXPECT_FALSE(PickVerse({}));
+    }
+    EXPECT_FALSE(PickVerse({}));
+  }
+  EXPECT_FALSE(PickVerse({}));
+  EXPECT_EQ(inner.shown.size(), 1u);
+  EXPECT_EQ(outer.shown.size(), 1u);
+  ExpectWarnings({kMissingFileWarning});
 }
 
 TEST_F(Pick, FailedReadsAndClosesRaiseTheirCodes) {

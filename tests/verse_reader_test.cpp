@@ -45,11 +45,12 @@ class LineReader : public testing::TestWithParam<std::tuple<ReaderCase, std::siz
   // The case's bytes, opened through a buffer of the case's size.
   void SetUp() override {
     file.Assign(dir.Write("LUMEVAW.TXT", std::get<0>(GetParam()).bytes));
-    ASSERT_EQ(file.Reset(files), 0);
+    ASSERT_EQ(file.Reset(), 0);
   }
 
   fixtures::ScratchDir dir;
   services::PosixFileService files;
+  ScopedVerseServices verseServices{{&files}};
   TextFile file{std::get<1>(GetParam())};
 };
 
@@ -70,7 +71,7 @@ TEST_P(LineReader, SkipsLinesLikeItReadsThem) {
 
   const auto lineAt = [&c](std::size_t i) { return i < c.lines.size() ? c.lines[i] : ""; };
   for (std::size_t skipped = 0; skipped <= c.lines.size() + 1; ++skipped) {
-    ASSERT_EQ(file.Reset(files), 0);
+    ASSERT_EQ(file.Reset(), 0);
     file.SkipLines(skipped);
     for (std::size_t i = skipped; i < c.lines.size() + 2; ++i) {
       EXPECT_EQ(file.ReadLine(), lineAt(i)) << "line " << i << " behind " << skipped << " skipped";
@@ -147,6 +148,7 @@ class LongFileReader : public testing::TestWithParam<std::tuple<LongFile, std::s
  protected:
   fixtures::ScratchDir dir;
   services::PosixFileService files;
+  ScopedVerseServices verseServices{{&files}};
   TextFile file{std::get<1>(GetParam())};
 };
 
@@ -157,7 +159,7 @@ TEST_P(LongFileReader, SkipsAnyNumberOfLinesLikeItReadsThem) {
   file.Assign(dir.Write("LUMEVAW.TXT", f.bytes));
   const auto lineAt = [&f](std::size_t i) { return i < f.lines.size() ? f.lines[i] : ""; };
   for (std::size_t skipped = 0; skipped <= f.lines.size() + 1; ++skipped) {
-    ASSERT_EQ(file.Reset(files), 0);
+    ASSERT_EQ(file.Reset(), 0);
     file.SkipLines(skipped);
     ASSERT_EQ(file.ReadLine(), lineAt(skipped)) << "behind " << skipped << " lines skipped";
     ASSERT_EQ(file.ReadLine(), lineAt(skipped + 1)) << "behind " << skipped << " lines skipped";

@@ -224,9 +224,11 @@ CheckReport CheckVerseBytes(const std::string& path, std::string_view bytes) {
 CheckReport CheckVerseFile(const std::string& path, services::FileService& files) {
   CheckReport report;
   report.path = path;
+  // The program's reader, on these files for this check alone.
+  const ScopedVerseServices reading({.files = &files});
   auto file = std::make_unique<TextFile>();  // its buffer is no stack's business
   file->Assign(path);
-  if (int error = file->Reset(files); error != 0) {
+  if (int error = file->Reset(); error != 0) {
     report.readable = false;
     report.error = DescribeOpenFailure(path, error);
     return report;

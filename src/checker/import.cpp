@@ -254,9 +254,10 @@ class Importer {
   // the last that is not blank; each is kept whole, as it is, however long.
   void Keep(std::string_view bytes, std::uint64_t verses) {
     BytesAsFile held(bytes);
+    const ScopedVerseServices reading({.files = &held});
     auto reader = std::make_unique<TextFile>();  // its buffer is no stack's business
     reader->Assign("");
-    reader->Reset(held);
+    reader->Reset();
     std::size_t at = 0;
     auto next = [&] {
       TextFile::LineFacts facts;

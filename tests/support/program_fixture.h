@@ -76,7 +76,6 @@ class ProgramTest : public testing::Test {
  protected:
   void SetUp() override {
     program.path = dir.File("LUMEVAW.EXE");
-    SetVerseServices({&files, &clock, &warnings, &program});
     application = std::make_unique<platform::Application>("LUMEVAW.EXE", program);
     watcher = std::make_unique<BoxWatcher>();
   }
@@ -120,6 +119,7 @@ class ProgramTest : public testing::Test {
   PinnedClock clock;
   platform::QtWarningBox warnings;
   PretendProgram program;
+  ScopedVerseServices verseServices{{&files, &clock, &warnings, &program}};
   std::unique_ptr<platform::Application> application;
   std::unique_ptr<BoxWatcher> watcher;
 };
