@@ -233,7 +233,8 @@ TEST(FixUnderAttack, SignalledInTheWriteLeavesTheOldCopyAndNoTemporary) {
       dir.Write("OUT.TXT", old);
       const pid_t pid = StartAndStopInTheWrite({"--fix", "--force", in, out}, preloads);
       ASSERT_GT(pid, 0);
-      EXPECT_NE(CopyHeldBy(pid, dir.File("")), "none");
+      EXPECT_EQ(CopyHeldBy(pid, dir.File("")),
+                unnamed && HasUnnamedFiles(dir.File("")) ? "unnamed" : "named");
       ::kill(pid, signal);
       ::kill(pid, SIGCONT);
       const int status = WaitFor(pid, Clock::now() + std::chrono::seconds(20));
@@ -353,7 +354,7 @@ TEST_P(KilledImport, InTheWriteLeavesTheOldFileAndNothingElse) {
   const std::string source = dir.Write("novos.txt", SourceOf("novo", 2));
   const pid_t pid = StartAndStopInTheWrite({"--import", source, file});
   ASSERT_GT(pid, 0);
-  EXPECT_NE(CopyHeldBy(pid, dir.File("")), "none");
+  EXPECT_EQ(CopyHeldBy(pid, dir.File("")), "unnamed");
   ::kill(pid, SIGKILL);
   const int status = WaitFor(pid, Clock::now() + std::chrono::seconds(20));
   EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "status " << status;
