@@ -153,11 +153,105 @@ Clock::duration TimeOfARun(const std::vector<std::string>& args) {
   return Clock::now() - start;
 }
 
+// The environment that preloads these libraries into the checker.
+std::vector<std::string> Preloading(const std::vector<std::string>& libraries) {
+  std::string words = "LD_PRELOAD=";
+  for (const std::string& library : libraries) words += library + ":";
+  words.pop_back();
+  return {words};
+}
+
+// Starts lumevaw-check and waits, up to 20 s, until it stops just before it
+// makes its copy durable: its pid then, or -1 when it ended or took too long
+// (it is then killed). The copy is written in full at that moment and has
+// not yet taken the file's place. preloads: more libraries for the checker.
+pid_t StartAndStopInTheWrite(const std::vector<std::string>& args,
+                             std::vector<std::string> preloads = {}) {
+  preloads.insert(preloads.begin(), LUMEVAW_STOP_BEFORE_FSYNC);
+  const pid_t pid = StartChecker(args, Preloading(preloads));
+  if (pid <= 0) return -1;
+  const auto deadline = Clock::now() + std::chrono::seconds(20);
+  int status = 0;
+  for (;;) {
+    const pid_t seen = ::waitpid(pid, &status, WNOHANG | WUNTRACED);
+    if (seen == pid && WIFSTOPPED(status)) return pid;
+    if (seen == pid) {
+      ADD_FAILURE() << "lumevaw-check ended before it wrote its copy, status " << status;
+      return -1;
+    }
+    if (Clock::now() > deadline) {
+      ::kill(pid, SIGKILL);
+      ::waitpid(pid, &status, 0);
+      ADD_FAILURE() << "lumevaw-check did not come to its write within 20 s";
+      return -1;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+}
+
+// How the stopped checker holds its copy in folder: "unnamed" for an
+// O_TMPFILE descriptor (its link reads "FOLDER/#NNNN (deleted)"), "named"
+// for a temporary name in the folder, "none" when it holds no copy there.
+std::string CopyHeldBy(pid_t pid, const std::string& folder) {
+  const std::string real = std::filesystem::canonical(folder).string();
+  std::error_code error;
+  const std::string fds = "/proc/" + std::to_string(pid) + "/fd";
+  for (const auto& entry : std::filesystem::directory_iterator(fds, error)) {
+    const std::string target = std::filesystem::read_symlink(entry.path(), error).string();
+    if (target.starts_with(real + "/#") && target.ends_with(" (deleted)")) return "unnamed";
+  }
+  return TemporariesIn(folder).empty() ? "none" : "named";
+}
+
+// Whether the file system of folder makes unnamed files (O_TMPFILE).
+bool HasUnnamedFiles(const std::string& folder) {
+  const int fd = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+  if (fd < 0) return false;
+  ::close(fd);
+  return true;
+}
+
+// lumevaw-check --fix --force stopped in the middle of its write, then sent
+// SIGINT, SIGTERM or SIGHUP: it ends by the signal, as it would have, the
+// old copy stays, whole, and no temporary file is left. Also where the file
+// system has no unnamed files, so that the copy has a name all through the
+// write and the signal's handler must remove it.
+TEST(FixUnderAttack, SignalledInTheWriteLeavesTheOldCopyAndNoTemporary) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the sanitizers' runtime must be the first library loaded";
+#endif
+  fixtures::ScratchDir dir;
+  const std::string in = dir.Write("IN.TXT", "1\n" + fixtures::Verse("Ref 1:1", "Texto") + "\n");
+  const std::string out = dir.File("OUT.TXT");
+  const std::string old = "1\r\n" + fixtures::Verse(1, "antigo") + "\r\n";
+  for (const bool unnamed : {true, false}) {
+    const std::vector<std::string> preloads =
+        unnamed ? std::vector<std::string>{} : std::vector<std::string>{LUMEVAW_NO_UNNAMED_FILES};
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+      SCOPED_TRACE(std::string(unnamed ? "as the file system is" : "without unnamed files") +
+                   ", signal " + std::to_string(signal));
+      dir.Write("OUT.TXT", old);
+      const pid_t pid = StartAndStopInTheWrite({"--fix", "--force", in, out}, preloads);
+      ASSERT_GT(pid, 0);
+      EXPECT_EQ(CopyHeldBy(pid, dir.File("")),
+                unnamed && HasUnnamedFiles(dir.File("")) ? "unnamed" : "named");
+      ::kill(pid, signal);
+      ::kill(pid, SIGCONT);
+      const int status = WaitFor(pid, Clock::now() + std::chrono::seconds(20));
+      EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << "status " << status;
+      EXPECT_EQ(ReadBytes(out), old);
+      EXPECT_EQ(EntriesOf(dir.File("")), (std::vector<std::string>{"IN.TXT", "OUT.TXT"}));
+    }
+  }
+}
+
 // lumevaw-check --fix --force writes a copy of some 15 MB over an old one,
-// and is killed by SIGINT, SIGTERM or SIGHUP at a random moment of its run:
-// the copy is always the old one or the new one, whole, never a torn one; it
-// leaves no temporary file, and ends by the signal as it would have.
-TEST(FixUnderAttack, KilledWhileWritingLeavesTheOldCopyOrTheNewOneAndNoTemporary) {
+// and is sent SIGINT, SIGTERM or SIGHUP at a random moment of its run: the
+// copy is always the old one or the new one, whole, never a torn one; it
+// leaves no temporary file (the signals wait while the copy has a name),
+// and ends by the signal as it would have. Which moments the signals meet
+// is up to the machine's load; the moment in the write is tried above.
+TEST(FixUnderAttack, SignalledAtAnyMomentLeavesTheOldCopyOrTheNewOneAndNoTemporary) {
   fixtures::ScratchDir dir;
   std::string verses = "65535\n";
   for (int k = 1; k <= 65535; ++k) {
@@ -209,7 +303,6 @@ TEST(FixUnderAttack, KilledWhileWritingLeavesTheOldCopyOrTheNewOneAndNoTemporary
   EXPECT_GE(runs, 10);
   EXPECT_EQ(torn, 0);
   EXPECT_EQ(leftovers, 0);
-  EXPECT_GT(oldCopies, 0) << "no signal came before the copy took its place";
 }
 
 // A verse file of `verses` numbered verses, with some text to write.
@@ -241,14 +334,41 @@ std::vector<std::string> FileSystems() {
   return folders;
 }
 
-// lumevaw-check --import of 20,000 entries into a verse file of 40,000,
-// killed by SIGKILL at a random moment of the second half of its run, which
-// no handler sees:
-// the verse file is the old one or the new one, whole, and no temporary
-// file is left beside it.
+// lumevaw-check --import killed by SIGKILL, which no handler sees.
 class KilledImport : public testing::TestWithParam<std::string> {};
 
-TEST_P(KilledImport, LeavesTheOldFileOrTheNewOneAndNoTemporary) {
+// Killed in the middle of its write, its copy written in full: the verse
+// file is the old one, whole, and nothing is left beside it, for the copy
+// had no name yet.
+TEST_P(KilledImport, InTheWriteLeavesTheOldFileAndNothingElse) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the sanitizers' runtime must be the first library loaded";
+#endif
+  fixtures::ScratchDir dir(GetParam());
+  if (!HasUnnamedFiles(dir.File(""))) {
+    GTEST_SKIP() << GetParam() << " has no unnamed files: the copy has a name all through the "
+                 << "write, and a SIGKILL leaves it";
+  }
+  const std::string old = LongVerseFile(3);
+  const std::string file = dir.Write("LUMEVAW.TXT", old);
+  const std::string source = dir.Write("novos.txt", SourceOf("novo", 2));
+  const pid_t pid = StartAndStopInTheWrite({"--import", source, file});
+  ASSERT_GT(pid, 0);
+  EXPECT_EQ(CopyHeldBy(pid, dir.File("")), "unnamed");
+  ::kill(pid, SIGKILL);
+  const int status = WaitFor(pid, Clock::now() + std::chrono::seconds(20));
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "status " << status;
+  EXPECT_EQ(ReadBytes(file), old);
+  EXPECT_EQ(EntriesOf(dir.File("")), (std::vector<std::string>{"LUMEVAW.TXT", "novos.txt"}));
+}
+
+// An import of 20,000 entries into a verse file of 40,000, killed at a
+// random moment of the second half of its run: the verse file is the old
+// one or the new one, whole, never a torn one. A kill in the microseconds
+// between the copy's taking a name and its trade, or between the trade and
+// the old file's removal, leaves that name behind; nothing can close those,
+// so the names are counted, not held against it.
+TEST_P(KilledImport, AtAnyMomentLeavesTheOldFileOrTheNewOne) {
   fixtures::ScratchDir dir(GetParam());
   const std::string old = LongVerseFile(40000);
   const std::string file = dir.Write("LUMEVAW.TXT", old);
@@ -283,8 +403,6 @@ TEST_P(KilledImport, LeavesTheOldFileOrTheNewOneAndNoTemporary) {
             << " new, " << torn << " torn; " << leftovers << " temporary files left\n";
   EXPECT_GE(runs, 10);
   EXPECT_EQ(torn, 0);
-  EXPECT_EQ(leftovers, 0);
-  EXPECT_GT(oldFiles, 0) << "no kill came before the file was replaced";
 }
 
 INSTANTIATE_TEST_SUITE_P(FileSystems, KilledImport, testing::ValuesIn(FileSystems()),

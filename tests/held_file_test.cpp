@@ -13,6 +13,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <future>
 #include <string>
@@ -189,6 +190,19 @@ TEST(HeldFile, RefusesWhatItCannotHoldOrRead) {
   }
 }
 
+// Whether the process waits for an flock(): /proc/locks lists such a wait
+// as "N: -> FLOCK  ADVISORY  WRITE PID ...".
+bool WaitsForALock(pid_t pid) {
+  std::ifstream locks("/proc/locks");
+  const std::string mark = " " + std::to_string(pid) + " ";
+  for (std::string line; std::getline(locks, line);) {
+    if (line.find("-> FLOCK") != std::string::npos && line.find(mark) != std::string::npos) {
+      return true;
+    }
+  }
+  return false;
+}
+
 // --fix --force waits while another command holds its copy, and then
 // replaces the copy that command wrote.
 TEST(HeldFile, FixForceWaitsForTheCopyHeldByAnother) {
@@ -211,11 +225,19 @@ TEST(HeldFile, FixForceWaitsForTheCopyHeldByAnother) {
   posix_spawn_file_actions_destroy(&actions);
 
   int status = 0;
-  std::this_thread::sleep_for(300ms);
-  EXPECT_EQ(::waitpid(pid, &status, WNOHANG), 0) << "--fix --force did not wait";
+  // It waits in the lock once the kernel lists it as blocked on one.
+  const auto deadline = std::chrono::steady_clock::now() + 20s;
+  while (!WaitsForALock(pid)) {
+    if (::waitpid(pid, &status, WNOHANG) == pid) FAIL() << "--fix --force did not wait";
+    if (std::chrono::steady_clock::now() > deadline) {
+      ::kill(pid, SIGKILL);
+      ::waitpid(pid, &status, 0);
+      FAIL() << "--fix --force did not come to the lock within 20 s";
+    }
+    std::this_thread::sleep_for(1ms);
+  }
   EXPECT_EQ(held->Replace("de outro comando").outcome, WriteResult::Outcome::kWritten);
   held.reset();
-  const auto deadline = std::chrono::steady_clock::now() + 20s;
   while (::waitpid(pid, &status, WNOHANG) == 0) {
     if (std::chrono::steady_clock::now() > deadline) {
       ::kill(pid, SIGKILL);

@@ -231,6 +231,11 @@ void TradeBack(int copyFd, const std::string& name, const std::string& path,
 // The copy trades places with the file at path, which then leaves, but only
 // when that is the file held; otherwise changed is set and the file found is
 // put back.
+// The trade needs two names, so an unnamed copy takes one here, just before
+// the trade, and the old file loses its name just after it, with one lstat
+// between: SIGINT, SIGTERM and SIGHUP wait meanwhile, but a SIGKILL in those
+// few microseconds leaves the name behind (the copy's before the trade, the
+// old file's after it), and nothing can close that.
 int Trade(Copy* copy, const std::string& path, const struct stat& old, bool* changed,
           std::string* stranded) {
   if (copy->name.empty()) {
