@@ -38,6 +38,9 @@ using fixtures::EntriesOf;
 // Another process trades a FIFO and a regular file in and out of the copy's
 // place, as fast as it can, while --force writes the copy again and again:
 // the copy replaces the regular file or is refused, and the FIFO lives on.
+// Should the trader keep the copy from coming back, what it put in the
+// copy's place stays under the temporary name, which that run's refusal
+// names: nothing of the other program's is ever removed.
 TEST(FixUnderAttack, NeverReplacesAFifoTradedIntoTheCopysPlace) {
   fixtures::ScratchDir dir;
   const std::string in = dir.Write("IN.TXT", "1\n" + fixtures::Verse("Ref 1:1", "Texto") + "\n");
@@ -53,10 +56,13 @@ TEST(FixUnderAttack, NeverReplacesAFifoTradedIntoTheCopysPlace) {
   });
   int written = 0, refused = 0, other = 0;
   const auto deadline = Clock::now() + std::chrono::seconds(10);
+  std::string refusals;
   while ((written < 200 || refused < 200) && Clock::now() < deadline) {
-    const int code = checker::FixVerseFile(in, out, true).exitCode;
+    const checker::FixOutcome outcome = checker::FixVerseFile(in, out, true);
+    const int code = outcome.exitCode;
     // 1: the copy seemed gone for a moment, and then was there again.
     (code == 0 ? written : code == 1 || code == 2 ? refused : other) += 1;
+    if (code != 0) refusals += outcome.error + "\n";
   }
   stop = true;
   trader.join();
@@ -65,8 +71,15 @@ TEST(FixUnderAttack, NeverReplacesAFifoTradedIntoTheCopysPlace) {
   EXPECT_EQ(other, 0);
   EXPECT_GT(written, 0);
   EXPECT_GT(refused, 0);
+  std::vector<std::string> places = {out, spare};
+  for (const std::string& name : EntriesOf(dir.File(""))) {
+    if (name == "IN.TXT" || name == "OUT.TXT" || name == "SPARE") continue;
+    EXPECT_TRUE(name.starts_with(".lumevaw-check-")) << name;
+    EXPECT_NE(refusals.find(dir.File(name)), std::string::npos) << name << " was named by no run";
+    places.push_back(dir.File(name));
+  }
   int fifos = 0;
-  for (const std::string& name : {out, spare}) {
+  for (const std::string& name : places) {
     struct stat info {};
     ASSERT_EQ(::lstat(name.c_str(), &info), 0) << name;
     if (S_ISFIFO(info.st_mode)) {
@@ -77,7 +90,6 @@ TEST(FixUnderAttack, NeverReplacesAFifoTradedIntoTheCopysPlace) {
     }
   }
   EXPECT_EQ(fifos, 1);
-  EXPECT_EQ(EntriesOf(dir.File("")), (std::vector<std::string>{"IN.TXT", "OUT.TXT", "SPARE"}));
 }
 
 // The names of the temporary files in a folder.
