@@ -558,6 +558,10 @@ TEST(ImportAsAnotherUser, RefusesAFileTheyMayNotReplaceWithTheAdvice) {
 // The import must stay within a small multiple of the source's size: here
 // the address space the checker may take is held to 12 times it.
 TEST(ImportOfAHostileSource, TakesASmallMultipleOfItsSize) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the sanitizers' runtime reserves its shadow memory beyond any bound on the "
+                  "address space";
+#endif
   fixtures::ScratchDir dir;
   const std::size_t size = std::size_t{64} << 20;
   std::string quotes;
