@@ -38,9 +38,9 @@
 #include <vector>
 
 #include "T2_1_verse.h"
-#include "services/posix_services.h"
 #include "keeping_reporter.h"
 #include "own_options.h"
+#include "services/posix_services.h"
 #include "support/verse_fixtures.h"
 
 namespace {
