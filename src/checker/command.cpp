@@ -103,35 +103,30 @@ Códigos de saída:
      lumevaw-biblias), ou os argumentos estão errados
 )";
 
-struct Arguments {
-  bool help = false, version = false, fix = false, force = false, import = false, translit = false;
-  std::vector<std::string> files;
-  std::string error;
+struct Arguments : CommandLine {
+  bool fix = false, force = false, import = false, translit = false;
 };
 
 Arguments Parse(const std::vector<std::string>& args) {
   Arguments parsed;
-  parsed.error = ParseFlags(args,
-                            {{"--help", &parsed.help},
-                             {"-h", &parsed.help},
-                             {"--version", &parsed.version},
-                             {"--fix", &parsed.fix},
-                             {"--force", &parsed.force},
-                             {"--import", &parsed.import},
-                             {"--translit", &parsed.translit}},
-                            parsed.files);
+  ParseCommandLine(args,
+                   {{"--fix", &parsed.fix},
+                    {"--force", &parsed.force},
+                    {"--import", &parsed.import},
+                    {"--translit", &parsed.translit}},
+                   parsed);
   if (!parsed.error.empty()) return parsed;
   if (parsed.fix && parsed.import) {
     parsed.error = "--fix e --import não vão juntos";
-  } else if (parsed.import && (parsed.files.empty() || parsed.files.size() > 2)) {
+  } else if (parsed.import && (parsed.words.empty() || parsed.words.size() > 2)) {
     parsed.error = "--import precisa da FONTE e, se quiser, do ARQUIVO";
   } else if (!parsed.import && parsed.translit) {
     parsed.error = "--translit só vale com --import";
-  } else if (parsed.fix && parsed.files.size() != 2) {
+  } else if (parsed.fix && parsed.words.size() != 2) {
     parsed.error = "--fix precisa de dois nomes: o ARQUIVO e a CÓPIA";
   } else if (!parsed.fix && parsed.force) {
     parsed.error = "--force só vale com --fix";
-  } else if (!parsed.fix && !parsed.import && parsed.files.size() > 1) {
+  } else if (!parsed.fix && !parsed.import && parsed.words.size() > 1) {
     parsed.error = "só um ARQUIVO por vez";
   }
   return parsed;
@@ -307,12 +302,12 @@ int RunCommand(const std::vector<std::string>& args, services::ProgramModule& pr
   }
   if (!parsed.error.empty()) return RefuseArguments(kName, parsed.error, err);
   if (parsed.import) {
-    return Import(parsed.files[0],
-                  parsed.files.size() > 1 ? parsed.files[1] : DefaultVerseFile(program),
+    return Import(parsed.words[0],
+                  parsed.words.size() > 1 ? parsed.words[1] : DefaultVerseFile(program),
                   parsed.translit, out, err);
   }
-  if (parsed.fix) return Fix(parsed.files[0], parsed.files[1], parsed.force, out, err);
-  return Check(parsed.files.empty() ? DefaultVerseFile(program) : parsed.files[0], program, out,
+  if (parsed.fix) return Fix(parsed.words[0], parsed.words[1], parsed.force, out, err);
+  return Check(parsed.words.empty() ? DefaultVerseFile(program) : parsed.words[0], program, out,
                err);
 }
 

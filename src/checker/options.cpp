@@ -5,29 +5,36 @@
 
 namespace checker {
 
-std::string ParseFlags(const std::vector<std::string>& args, std::initializer_list<Flag> flags,
-                       std::vector<std::string>& words) {
-  std::string error;
+namespace {
+
+bool SetFlag(const std::string& arg, std::initializer_list<Flag> flags) {
+  for (const Flag& flag : flags) {
+    if (arg == flag.name) {
+      *flag.set = true;
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+void ParseCommandLine(const std::vector<std::string>& args, std::initializer_list<Flag> flags,
+                      CommandLine& line) {
   bool optionsEnded = false;
   for (const std::string& arg : args) {
     if (optionsEnded || arg.empty() || arg[0] != '-' || arg == "-") {
-      words.push_back(arg);
-      continue;
-    }
-    if (arg == "--") {
+      line.words.push_back(arg);
+    } else if (arg == "--") {
       optionsEnded = true;
-      continue;
+    } else if (arg == "--help" || arg == "-h") {
+      line.help = true;
+    } else if (arg == "--version") {
+      line.version = true;
+    } else if (!SetFlag(arg, flags) && line.error.empty()) {
+      line.error = "opção desconhecida: " + ShowPath(arg);
     }
-    bool known = false;
-    for (const Flag& flag : flags) {
-      if (arg == flag.name) {
-        *flag.set = true;
-        known = true;
-      }
-    }
-    if (!known && error.empty()) error = "opção desconhecida: " + ShowPath(arg);
   }
-  return error;
 }
 
 int RefuseArguments(const std::string& program, const std::string& error, std::ostream& err) {

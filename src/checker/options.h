@@ -15,11 +15,20 @@ struct Flag {
   bool* set;         // made true when the flag is given
 };
 
-// Sets the flags `args` gives and puts every other word, in order, into
-// `words`; after "--" every argument is a word, and so are "-" and "".
-// Returns the first unknown option's complaint, or "" when there is none.
-std::string ParseFlags(const std::vector<std::string>& args, std::initializer_list<Flag> flags,
-                       std::vector<std::string>& words);
+// A command line as read: --help (or -h) and --version, which every program
+// of the checker knows, the words between the flags, and the first complaint.
+struct CommandLine {
+  bool help = false, version = false;
+  std::vector<std::string> words;
+  std::string error;  // "" when every option is known
+};
+
+// Reads `args` into `line`: --help, -h, --version and the program's own
+// `flags` set their bools; every other word goes, in order, into line.words;
+// after "--" every argument is a word, and so are "-" and "". An unknown
+// option makes line.error.
+void ParseCommandLine(const std::vector<std::string>& args, std::initializer_list<Flag> flags,
+                      CommandLine& line);
 
 // The complaint about wrong arguments, and where the help is. Returns 2.
 int RefuseArguments(const std::string& program, const std::string& error, std::ostream& err);

@@ -46,22 +46,17 @@ ser lido, as REFERÊNCIAS não são válidas, o ARQUIVO não pôde ser escrito, 
 argumentos estão errados.
 )";
 
-struct Arguments {
-  bool help = false, version = false, list = false, import = false, translit = false;
-  std::vector<std::string> words;
-  std::string error;
+struct Arguments : CommandLine {
+  bool list = false, import = false, translit = false;
 };
 
 Arguments Parse(const std::vector<std::string>& args) {
   Arguments parsed;
-  parsed.error = ParseFlags(args,
-                            {{"--help", &parsed.help},
-                             {"-h", &parsed.help},
-                             {"--version", &parsed.version},
-                             {"--bibles", &parsed.list},
-                             {"--import-bible", &parsed.import},
-                             {"--translit", &parsed.translit}},
-                            parsed.words);
+  ParseCommandLine(args,
+                   {{"--bibles", &parsed.list},
+                    {"--import-bible", &parsed.import},
+                    {"--translit", &parsed.translit}},
+                   parsed);
   if (!parsed.error.empty() || parsed.help || parsed.version) return parsed;
   if (parsed.list == parsed.import) {
     parsed.error = "use --bibles ou --import-bible, um dos dois";
