@@ -55,13 +55,7 @@ read -r minute second hundredth < <(python3 "$E2E_HERE/lib/time_to_pick.py" "$ve
 e2e_start_accessibility_bus
 e2e_start_xvfb
 e2e_start_program_at "$minute" "$second" "$hundredth"
-shown=$(e2e_read_text_view "$E2E_PID") || fail "the text view could not be read through the accessibility tree"
-expected=$(cat "$E2E_DIR/expected")
-[ "$shown" = "$expected" ] || fail "the window shows
-  «$shown»
-instead of the imported verse
-  «$expected»"
-pass "the program shows the imported verse exactly: «$shown»"
+e2e_expect_picked "$E2E_DIR/expected" "the imported verse"
 
 e2e_key "$(e2e_wait_window "$E2E_TITLE")" s
 e2e_expect_exit 0 "s after the imported verse"

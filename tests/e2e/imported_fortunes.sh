@@ -81,14 +81,7 @@ e2e_start_accessibility_bus
 e2e_start_xvfb
 e2e_start_program_at "$minute" "$second" "$hundredth"
 
-shown=$(e2e_read_text_view "$E2E_PID") ||
-  fail "the text view could not be read through the accessibility tree"
-expected=$(cat "$expected_file")
-[ "$shown" = "$expected" ] || fail "the window shows
-  «$shown»
-instead of the imported entry
-  «$expected»"
-pass "the program shows the imported entry exactly: «$shown»"
+e2e_expect_picked "$expected_file" "the imported entry"
 
 e2e_key "$(e2e_wait_window "$E2E_TITLE")" s
 e2e_expect_exit 0 "s after the imported verse"

@@ -29,3 +29,18 @@ e2e_start_program_at() {
   unset LD_PRELOAD FAKETIME_TIMESTAMP_FILE FAKETIME_NO_CACHE FAKETIME_DONT_FAKE_MONOTONIC
   e2e_wait_window "$E2E_TITLE" >/dev/null
 }
+
+# Passes when the text view of the program started (e2e_read_text_view)
+# shows exactly the text in the file EXPECTED (lib/time_to_pick.py writes
+# it); WHAT names the verse: "the imported verse".
+e2e_expect_picked() {
+  local expected shown
+  expected=$(cat "$1")
+  shown=$(e2e_read_text_view "$E2E_PID") ||
+    fail "the text view could not be read through the accessibility tree"
+  [ "$shown" = "$expected" ] || fail "the window shows
+  «$shown»
+instead of $2
+  «$expected»"
+  pass "the program shows $2 exactly: «$shown»"
+}
