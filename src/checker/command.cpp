@@ -6,7 +6,6 @@
 
 #include <filesystem>
 
-#include "build_facts.h"
 #include "checker/bible_door.h"
 #include "checker/cp1252_text.h"
 #include "checker/edit_advice.h"
@@ -292,15 +291,7 @@ int RunCommand(const std::vector<std::string>& args, services::ProgramModule& pr
                std::ostream& out, std::ostream& err) {
   if (AsksForBibles(args)) return RunBibleProgram(args, program, out, err);
   const Arguments parsed = Parse(args);
-  if (parsed.help) {
-    out << kHelp;
-    return 0;
-  }
-  if (parsed.version) {
-    out << kName << " (Lumeva For Windows) " << build_facts::kVersion << "\n";
-    return 0;
-  }
-  if (!parsed.error.empty()) return RefuseArguments(kName, parsed.error, err);
+  if (auto answered = AnswerCommandLine(parsed, kName, kHelp, "", out, err)) return *answered;
   if (parsed.import) {
     return Import(parsed.words[0],
                   parsed.words.size() > 1 ? parsed.words[1] : DefaultVerseFile(program),

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "checker/options.h"
 
+#include "build_facts.h"
 #include "checker/cp1252_text.h"
 
 namespace checker {
@@ -37,8 +38,19 @@ void ParseCommandLine(const std::vector<std::string>& args, std::initializer_lis
   }
 }
 
-int RefuseArguments(const std::string& program, const std::string& error, std::ostream& err) {
-  err << program << ": " << error << "\n"
+std::optional<int> AnswerCommandLine(const CommandLine& line, const std::string& program,
+                                     const char* help, const char* edition, std::ostream& out,
+                                     std::ostream& err) {
+  if (line.help) {
+    out << help;
+    return 0;
+  }
+  if (line.version) {
+    out << program << " (Lumeva For Windows) " << build_facts::kVersion << edition << "\n";
+    return 0;
+  }
+  if (line.error.empty()) return std::nullopt;
+  err << program << ": " << line.error << "\n"
       << "Use \"" << program << " --help\" para ver como usar.\n";
   return 2;
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <initializer_list>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -30,7 +31,12 @@ struct CommandLine {
 void ParseCommandLine(const std::vector<std::string>& args, std::initializer_list<Flag> flags,
                       CommandLine& line);
 
-// The complaint about wrong arguments, and where the help is. Returns 2.
-int RefuseArguments(const std::string& program, const std::string& error, std::ostream& err);
+// Answers a command line that asks for the help or the version, or holds a
+// wrong argument: the help, the version line ("PROGRAM (Lumeva For Windows)
+// VERSION" and `edition`), or the complaint and where the help is. Returns
+// the exit code, or nothing when the line asks for the program's own work.
+std::optional<int> AnswerCommandLine(const CommandLine& line, const std::string& program,
+                                     const char* help, const char* edition, std::ostream& out,
+                                     std::ostream& err);
 
 }  // namespace checker

@@ -5,7 +5,6 @@
 #include <set>
 #include <tuple>
 
-#include "build_facts.h"
 #include "checker/command.h"
 #include "checker/cp1252_text.h"
 #include "checker/import_report.h"
@@ -169,15 +168,9 @@ int Import(const std::string& name, const Arguments& parsed, services::ProgramMo
 int RunBibleCommand(const std::string& name, const std::vector<std::string>& args,
                     services::ProgramModule& program, std::ostream& out, std::ostream& err) {
   const Arguments parsed = Parse(args);
-  if (parsed.help) {
-    out << kHelp;
-    return 0;
+  if (auto answered = AnswerCommandLine(parsed, name, kHelp, ", Bíblias do SWORD", out, err)) {
+    return *answered;
   }
-  if (parsed.version) {
-    out << name << " (Lumeva For Windows) " << build_facts::kVersion << ", Bíblias do SWORD\n";
-    return 0;
-  }
-  if (!parsed.error.empty()) return RefuseArguments(name, parsed.error, err);
   if (parsed.list) return List(out);
   return Import(name, parsed, program, out, err);
 }
