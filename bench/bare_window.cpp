@@ -5,8 +5,9 @@
 // It shows a fixed verse of a typical length.
 #include <QApplication>
 #include <QLabel>
-#include <QPushButton>
 #include <QWidget>
+
+#include "floor_buttons.h"
 
 int main(int argc, char** argv) {
   QApplication application(argc, argv);
@@ -19,20 +20,9 @@ int main(int argc, char** argv) {
   verse->setGeometry(16, 16, 393, 129);
   verse->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   verse->setWordWrap(true);
-  verse->setText(QString::fromUtf8(
-      "Agora, pois, permanecem a fé, a esperança e o amor, estes três; mas o maior "
-      "destes é o amor. 1 Coríntios 13:13"));
+  verse->setText(FloorVerse());
 
-  const struct {
-    const char* caption;
-    int x;
-  } buttons[] = {{"&Outro", 136}, {"S&obre", 232}, {"&Sair", 328}};
-  QPushButton* last = nullptr;
-  for (const auto& b : buttons) {
-    last = new QPushButton(QString::fromUtf8(b.caption), &window);
-    last->setGeometry(b.x, 160, 89, 33);
-  }
-  last->setFocus();
+  AddFloorButtons(window);
 
   window.show();
   return application.exec();

@@ -31,10 +31,11 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <map>
 #include <string>
 #include <vector>
 
+#include "keeping_reporter.h"
+#include "own_options.h"
 #include "support/verse_fixtures.h"
 
 extern char** environ;
@@ -135,33 +136,6 @@ void BM_AwkIconvReference(benchmark::State& state) {
 constexpr char kImportName[] = "import_fortunes";
 constexpr char kReferenceName[] = "awk_iconv_reference";
 
-// Prints as the console reporter does, the context once, and keeps the time
-// of every repetition of every benchmark, in nanoseconds.
-class KeepingReporter final : public benchmark::ConsoleReporter {
- public:
-  std::map<std::string, std::vector<double>> nanoseconds;
-
-  KeepingReporter() : ConsoleReporter(::isatty(STDOUT_FILENO) ? OO_Color : OO_None) {}
-
-  bool ReportContext(const Context& context) override {
-    if (contextShown_) return true;
-    contextShown_ = true;
-    return ConsoleReporter::ReportContext(context);
-  }
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      if (run.run_type != Run::RT_Iteration || run.error_occurred) continue;
-      const double perSecond = benchmark::GetTimeUnitMultiplier(run.time_unit);
-      nanoseconds[run.run_name.function_name].push_back(run.GetAdjustedRealTime() / perSecond *
-                                                        1e9);
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-
- private:
-  bool contextShown_ = false;
-};
-
 template <typename T>
 T Median(std::vector<T> values) {
   if (values.empty()) return 0;
@@ -172,23 +146,10 @@ T Median(std::vector<T> values) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  bool smoke = false;
-  int rounds = 0, entries = 0;
-  int kept = 1;
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
-    if (arg == "--smoke") {
-      smoke = true;
-    } else if (arg.rfind("--rounds=", 0) == 0) {
-      rounds = std::atoi(arg.c_str() + 9);
-    } else if (arg.rfind("--entries=", 0) == 0) {
-      entries = std::atoi(arg.c_str() + 10);
-    } else {
-      argv[kept++] = argv[i];
-    }
-  }
-  argc = kept;
-  argv[argc] = nullptr;
+  auto own = TakeOwnOptions(argc, argv, {"--smoke", "--rounds=", "--entries="});
+  const bool smoke = own.count("--smoke") > 0;
+  int rounds = std::atoi(own["--rounds="].c_str());
+  int entries = std::atoi(own["--entries="].c_str());
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   if (rounds <= 0) rounds = smoke ? 2 : 5;

@@ -6,10 +6,11 @@
 // It shows a fixed verse of a typical length.
 #include <QApplication>
 #include <QFrame>
-#include <QPushButton>
 #include <QStyleFactory>
 #include <QTextEdit>
 #include <QWidget>
+
+#include "floor_buttons.h"
 
 int main(int argc, char** argv) {
   QApplication application(argc, argv);
@@ -30,20 +31,9 @@ int main(int argc, char** argv) {
   serif.setBold(true);
   serif.setPixelSize(15);
   text->setFont(serif);
-  text->setPlainText(QString::fromUtf8(
-      "Agora, pois, permanecem a fé, a esperança e o amor, estes três; mas o maior "
-      "destes é o amor. 1 Coríntios 13:13"));
+  text->setPlainText(FloorVerse());
 
-  const struct {
-    const char* caption;
-    int x;
-  } buttons[] = {{"&Outro", 136}, {"S&obre", 232}, {"&Sair", 328}};
-  QPushButton* last = nullptr;
-  for (const auto& b : buttons) {
-    last = new QPushButton(QString::fromUtf8(b.caption), &window);
-    last->setGeometry(b.x, 160, 89, 33);
-  }
-  last->setFocus();
+  AddFloorButtons(window);
 
   window.show();
   return application.exec();

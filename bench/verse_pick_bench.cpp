@@ -33,12 +33,13 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "T2_1_verse.h"
+#include "keeping_reporter.h"
+#include "own_options.h"
 #include "services/posix_services.h"
 #include "support/verse_fixtures.h"
 
@@ -267,34 +268,6 @@ constexpr char kPickName[] = "pick_to_the_last_line";
 constexpr char kScanName[] = "scan_reference";
 constexpr char kPairName[] = "pick_against_scan";
 
-// Prints as the console reporter does, once the context, and keeps the time
-// of every repetition of every benchmark, in nanoseconds.
-class KeepingReporter final : public benchmark::ConsoleReporter {
- public:
-  std::map<std::string, std::vector<double>> nanoseconds;
-
-  // Colours only on a terminal.
-  KeepingReporter() : ConsoleReporter(::isatty(STDOUT_FILENO) ? OO_Color : OO_None) {}
-
-  bool ReportContext(const Context& context) override {
-    if (contextShown_) return true;
-    contextShown_ = true;
-    return ConsoleReporter::ReportContext(context);
-  }
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      if (run.run_type != Run::RT_Iteration || run.error_occurred) continue;
-      double perSecond = benchmark::GetTimeUnitMultiplier(run.time_unit);
-      nanoseconds[run.run_name.function_name].push_back(run.GetAdjustedRealTime() / perSecond *
-                                                        1e9);
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-
- private:
-  bool contextShown_ = false;
-};
-
 // The value below which `fraction` of the values lie, 0.5 for the median.
 double Quantile(std::vector<double> values, double fraction) {
   if (values.empty()) return 0;
@@ -315,28 +288,12 @@ std::string Time(const services::TimeOfDay& t) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  bool smoke = false;
-  int pairCount = 0;
-  double minTime = 0;
-  int iterations = 0;
   // Our own options come out of argv; the rest goes to Google Benchmark.
-  int kept = 1;
-  for (int i = 1; i < argc; ++i) {
-    std::string arg = argv[i];
-    if (arg == "--smoke") {
-      smoke = true;
-    } else if (arg.rfind("--pairs=", 0) == 0) {
-      pairCount = std::atoi(arg.c_str() + 8);
-    } else if (arg.rfind("--iterations=", 0) == 0) {
-      iterations = std::atoi(arg.c_str() + 13);
-    } else if (arg.rfind("--min-time=", 0) == 0) {
-      minTime = std::atof(arg.c_str() + 11);
-    } else {
-      argv[kept++] = argv[i];
-    }
-  }
-  argc = kept;
-  argv[argc] = nullptr;
+  auto own = TakeOwnOptions(argc, argv, {"--smoke", "--pairs=", "--iterations=", "--min-time="});
+  const bool smoke = own.count("--smoke") > 0;
+  int pairCount = std::atoi(own["--pairs="].c_str());
+  const int iterations = std::atoi(own["--iterations="].c_str());
+  const double minTime = std::atof(own["--min-time="].c_str());
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   if (pairCount <= 0) pairCount = smoke ? 4 : 401;

@@ -6,13 +6,14 @@
 
 #include <filesystem>
 
-#include "build_facts.h"
 #include "checker/bible_door.h"
 #include "checker/cp1252_text.h"
 #include "checker/edit_advice.h"
 #include "checker/file_errors.h"
 #include "checker/fix.h"
 #include "checker/import.h"
+#include "checker/import_report.h"
+#include "checker/options.h"
 #include "checker/package_file.h"
 #include "checker/sources/source_file.h"
 #include "checker/wording.h"
@@ -101,48 +102,30 @@ Códigos de saída:
      lumevaw-biblias), ou os argumentos estão errados
 )";
 
-struct Arguments {
-  bool help = false, version = false, fix = false, force = false, import = false, translit = false;
-  std::vector<std::string> files;
-  std::string error;
+struct Arguments : CommandLine {
+  bool fix = false, force = false, import = false, translit = false;
 };
 
 Arguments Parse(const std::vector<std::string>& args) {
   Arguments parsed;
-  bool optionsEnded = false;
-  for (const std::string& arg : args) {
-    if (optionsEnded || arg.empty() || arg[0] != '-' || arg == "-") {
-      parsed.files.push_back(arg);
-    } else if (arg == "--") {
-      optionsEnded = true;
-    } else if (arg == "--help" || arg == "-h") {
-      parsed.help = true;
-    } else if (arg == "--version") {
-      parsed.version = true;
-    } else if (arg == "--fix") {
-      parsed.fix = true;
-    } else if (arg == "--force") {
-      parsed.force = true;
-    } else if (arg == "--import") {
-      parsed.import = true;
-    } else if (arg == "--translit") {
-      parsed.translit = true;
-    } else if (parsed.error.empty()) {
-      parsed.error = "opção desconhecida: " + ShowPath(arg);
-    }
-  }
+  ParseCommandLine(args,
+                   {{"--fix", &parsed.fix},
+                    {"--force", &parsed.force},
+                    {"--import", &parsed.import},
+                    {"--translit", &parsed.translit}},
+                   parsed);
   if (!parsed.error.empty()) return parsed;
   if (parsed.fix && parsed.import) {
     parsed.error = "--fix e --import não vão juntos";
-  } else if (parsed.import && (parsed.files.empty() || parsed.files.size() > 2)) {
+  } else if (parsed.import && (parsed.words.empty() || parsed.words.size() > 2)) {
     parsed.error = "--import precisa da FONTE e, se quiser, do ARQUIVO";
   } else if (!parsed.import && parsed.translit) {
     parsed.error = "--translit só vale com --import";
-  } else if (parsed.fix && parsed.files.size() != 2) {
+  } else if (parsed.fix && parsed.words.size() != 2) {
     parsed.error = "--fix precisa de dois nomes: o ARQUIVO e a CÓPIA";
   } else if (!parsed.fix && parsed.force) {
     parsed.error = "--force só vale com --fix";
-  } else if (!parsed.fix && !parsed.import && parsed.files.size() > 1) {
+  } else if (!parsed.fix && !parsed.import && parsed.words.size() > 1) {
     parsed.error = "só um ARQUIVO por vez";
   }
   return parsed;
@@ -202,8 +185,7 @@ int Fix(const std::string& file, const std::string& copy, bool force, std::ostre
   services::PosixFileService files;
   const FixOutcome outcome = FixVerseFile(file, copy, force);
   if (outcome.exitCode != 0) {
-    err << kName << ": " << outcome.error << "\n"
-        << kName << ": nada foi escrito em " << ShowPath(copy) << "\n";
+    PrintNothingWritten(kName, outcome.error, copy, err);
     std::filesystem::path folder = std::filesystem::path(copy).parent_path();
     if (folder.empty()) folder = ".";
     if (std::filesystem::is_directory(folder) && !CanWrite(folder.string())) {
@@ -243,70 +225,40 @@ std::string SourceKind(const SourceFacts& outcome) {
   return kind + ", em ASCII";
 }
 
-std::string LeftOutSummary(const std::map<LeftOut, std::uint64_t>& leftOut) {
-  std::string summary;
-  for (const auto& [reason, n] : leftOut) {
-    const char* why = "";
-    switch (reason) {
-      case LeftOut::kEmpty:
-        why = n == 1 ? "vazia" : "vazias";
-        break;
-      case LeftOut::kTooLong:
-        why = n == 1 ? "longa demais" : "longas demais";
-        break;
-      case LeftOut::kOutsideCp1252:
-        why = "com caractere fora do código 1252";
-        break;
-      case LeftOut::kDuplicate:
-        why = n == 1 ? "repetida" : "repetidas";
-        break;
-      case LeftOut::kUnreadable:
-        why = n == 1 ? "ilegível" : "ilegíveis";
-        break;
-      case LeftOut::kFileFull:
-        why = "além dos 65535 versículos";
-        break;
-    }
-    summary += (summary.empty() ? "" : ", ") + Number(n) + " " + why;
+std::string EntryLeftOut(LeftOut reason, std::uint64_t n) {
+  const char* why = "";
+  switch (reason) {
+    case LeftOut::kEmpty:
+      why = n == 1 ? "vazia" : "vazias";
+      break;
+    case LeftOut::kTooLong:
+      why = n == 1 ? "longa demais" : "longas demais";
+      break;
+    case LeftOut::kOutsideCp1252:
+      why = "com caractere fora do código 1252";
+      break;
+    case LeftOut::kDuplicate:
+      why = n == 1 ? "repetida" : "repetidas";
+      break;
+    case LeftOut::kUnreadable:
+      why = n == 1 ? "ilegível" : "ilegíveis";
+      break;
+    case LeftOut::kFileFull:
+      why = "além dos 65535 versículos";
+      break;
   }
-  return summary;
+  return Number(n) + " " + why;
 }
+
+constexpr ImportWords kEntries{"Adicionadas", "entrada", "entradas", "Nenhuma entrada adicionada",
+                               EntryLeftOut};
 
 int Import(const std::string& source, const std::string& file, bool translit, std::ostream& out,
            std::ostream& err) {
   SourceFacts facts;
   const ImportOutcome outcome = ImportVerses(source, file, translit, &facts);
-  const std::string target = outcome.verseFile.empty() ? file : outcome.verseFile;
   if (facts.read) out << "Fonte: " << ShowPath(source) << " (" << SourceKind(facts) << ")\n";
-  for (const ImportNote& note : outcome.notes) out << note.from << ": " << note.message << "\n";
-  if (!outcome.error.empty()) {
-    err << kName << ": " << outcome.error << "\n"
-        << kName << ": nada foi escrito em " << ShowPath(target) << "\n";
-    return outcome.exitCode;
-  }
-  const std::uint64_t left = outcome.entries - outcome.added;
-  out << "Arquivo: " << ShowPath(outcome.verseFile) << (outcome.newFile ? " (novo)" : "") << "\n";
-  if (!outcome.written) {
-    out << "Nenhuma entrada adicionada de " << Number(outcome.entries);
-    if (left > 0)
-      out << "; de fora: " << Number(left) << " (" << LeftOutSummary(outcome.leftOut) << ")";
-    out << ".\nNada foi escrito: o arquivo de versículos ficou como estava.\n";
-    return outcome.exitCode;
-  }
-  out << "Adicionadas: " << Plural(outcome.added, "entrada", "entradas") << " de "
-      << Number(outcome.entries);
-  if (left > 0) {
-    out << "; de fora: " << Number(left) << " (" << LeftOutSummary(outcome.leftOut) << ")";
-  }
-  out << ".\n";
-  if (outcome.withoutReference > 0) {
-    out << "Sem referência, pois a fonte não dá uma: "
-        << Plural(outcome.withoutReference, "versículo adicionado", "versículos adicionados")
-        << "; o programa mostra só o texto.\n";
-  }
-  out << "O arquivo tinha " << Plural(outcome.versesBefore, "versículo", "versículos")
-      << " e agora tem " << Number(outcome.versesNow) << ".\n";
-  return outcome.exitCode;
+  return PrintImport(kName, outcome, file, kEntries, out, err);
 }
 
 }  // namespace
@@ -339,26 +291,14 @@ int RunCommand(const std::vector<std::string>& args, services::ProgramModule& pr
                std::ostream& out, std::ostream& err) {
   if (AsksForBibles(args)) return RunBibleProgram(args, program, out, err);
   const Arguments parsed = Parse(args);
-  if (parsed.help) {
-    out << kHelp;
-    return 0;
-  }
-  if (parsed.version) {
-    out << kName << " (Lumeva For Windows) " << build_facts::kVersion << "\n";
-    return 0;
-  }
-  if (!parsed.error.empty()) {
-    err << kName << ": " << parsed.error << "\n"
-        << "Use \"" << kName << " --help\" para ver como usar.\n";
-    return 2;
-  }
+  if (auto answered = AnswerCommandLine(parsed, kName, kHelp, "", out, err)) return *answered;
   if (parsed.import) {
-    return Import(parsed.files[0],
-                  parsed.files.size() > 1 ? parsed.files[1] : DefaultVerseFile(program),
+    return Import(parsed.words[0],
+                  parsed.words.size() > 1 ? parsed.words[1] : DefaultVerseFile(program),
                   parsed.translit, out, err);
   }
-  if (parsed.fix) return Fix(parsed.files[0], parsed.files[1], parsed.force, out, err);
-  return Check(parsed.files.empty() ? DefaultVerseFile(program) : parsed.files[0], program, out,
+  if (parsed.fix) return Fix(parsed.words[0], parsed.words[1], parsed.force, out, err);
+  return Check(parsed.words.empty() ? DefaultVerseFile(program) : parsed.words[0], program, out,
                err);
 }
 

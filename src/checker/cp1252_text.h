@@ -19,6 +19,15 @@ struct Utf8Sequence {
   std::size_t length = 0;
 };
 std::optional<Utf8Sequence> Utf8SequenceAt(std::string_view bytes, std::size_t at);
+// The character at byte `at` (which must be inside `bytes`), read the
+// forgiving way: a byte that begins no well-formed sequence stands for the
+// character of its own value, one byte long. Inline: ASCII, the most of any
+// text, takes no call.
+inline Utf8Sequence CharacterAt(std::string_view bytes, std::size_t at) {
+  const auto byte = static_cast<unsigned char>(bytes[at]);
+  if (byte < 0x80) return {byte, 1};
+  return Utf8SequenceAt(bytes, at).value_or(Utf8Sequence{byte, 1});
+}
 void AppendUtf8(std::string* text, char32_t character);
 
 // Code page 1252 bytes as the program shows them (services::ShownCharacter),

@@ -67,24 +67,16 @@ void ForEachComposedCharacter(std::string_view utf8, Take&& take) {
   char32_t held = 0;
   bool holding = false;
   for (std::size_t i = 0; i < utf8.size();) {
-    char32_t c = static_cast<unsigned char>(utf8[i]);
-    std::size_t length = 1;
-    if (c >= 0x80) {
-      if (auto sequence = Utf8SequenceAt(utf8, i)) {
-        c = sequence->character;
-        length = sequence->length;
-      }
-      if (holding) {
-        if (auto composed = Compose(held, c)) {
-          held = *composed;
-          i += length;
-          continue;
-        }
+    const Utf8Sequence at = CharacterAt(utf8, i);
+    i += at.length;
+    if (holding && at.character >= 0x80) {
+      if (auto composed = Compose(held, at.character)) {
+        held = *composed;
+        continue;
       }
     }
-    i += length;
     if (holding) take(held);
-    held = c;
+    held = at.character;
     holding = true;
   }
   if (holding) take(held);

@@ -13,8 +13,12 @@ apart from the checker's code.
         the program seeds it), and writes to EXPECTED the text the window
         must show
 """
+import os
 import re
 import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "lib"))
+from time_to_pick import time_to_pick  # noqa: E402
 
 BLANK = re.compile(r"[ \t\v\f]+")
 
@@ -51,30 +55,12 @@ def shown_entry(path):
     sys.exit("no entry fits")
 
 
-def pick(seed, count):
-    state = (seed * 134775813 + 1) % 2**32
-    return (state * count) >> 32
-
-
 def main():
     if sys.argv[1] == "count":
         print(len(entries(sys.argv[2])))
         return
     source, verse_file, expected = sys.argv[2:5]
-    line = shown_entry(source)
-    lines = open(verse_file, "rb").read().split(b"\r\n")
-    count = int(lines[0])
-    verse = lines.index(line) - 1  # from 0, as the pick counts
-    hour = 12
-    for second in range(60):
-        for hundredth in range(100):
-            for minute in range(60):
-                if pick((second << 24) | (hundredth << 16) | (hour << 8) | minute, count) == verse:
-                    shown = (line[24:] + b" " + line[:24])[:255].decode("cp1252")
-                    open(expected, "w", encoding="utf-8").write(shown)
-                    print(minute, second, hundredth)
-                    return
-    sys.exit("no time of day picks verse %d" % verse)
+    time_to_pick(verse_file, shown_entry(source), expected)
 
 
 if __name__ == "__main__":

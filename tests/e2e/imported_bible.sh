@@ -13,8 +13,7 @@ source "$(dirname "$0")/lib.sh" "$@"
 checker=$(realpath "${3:?the built lumevaw-check}")
 bibles=$(realpath "${4:?the built lumevaw-biblias}")
 command -v imp2vs >/dev/null || fail "imp2vs is missing: run tools/install-deps.sh (libsword-utils)"
-faketime=$(dpkg -L libfaketime 2>/dev/null | grep '/libfaketime\.so\.1$' | head -n1) || true
-[ -n "$faketime" ] || fail "libfaketime is missing: run tools/install-deps.sh"
+e2e_need_faketime
 
 e2e_place_program
 folder="$E2E_DIR/program"
@@ -46,52 +45,17 @@ grep -q '^Adicionados: 1 versículo de 1\.$' "$E2E_DIR/import.out" || fail "$(ca
 pass "João 3:16 imported beside the program; the verse file checks clean"
 
 # ---- The imported verse on the screen ----
-# The verse line it must be, the time of day whose hundredths make the
-# program pick it (its generator, seeded as the program seeds it), and the
-# text the window shows: the text, then the reference.
-read -r minute second hundredth < <(python3 - "$verses" "$E2E_DIR/expected" <<'PY'
-import sys
-verses, expected = sys.argv[1:3]
-line = ("João 3:16".ljust(24) + "Porque Deus amou o mundo de tal maneira que deu o seu Filho "
-        "unigênito, para que todo aquele que nele crê não pereça.").encode("cp1252")
-lines = open(verses, "rb").read().split(b"\r\n")
-count = int(lines[0])
-verse = lines.index(line) - 1  # from 0, as the pick counts
-def pick(seed, n):
-    state = (seed * 134775813 + 1) % 2**32
-    return (state * n) >> 32
-hour = 12
-for second in range(60):
-    for hundredth in range(100):
-        for minute in range(60):
-            if pick((second << 24) | (hundredth << 16) | (hour << 8) | minute, count) == verse:
-                shown = (line[24:] + b" " + line[:24])[:255].decode("cp1252")
-                open(expected, "w", encoding="utf-8").write(shown)
-                print(minute, second, hundredth)
-                sys.exit(0)
-sys.exit("no time of day picks verse %d" % verse)
-PY
-) || fail "the imported verse is not in the verse file as expected"
+# The time of day whose hundredths make the program pick the imported verse,
+# and the text the window shows.
+imported="Porque Deus amou o mundo de tal maneira que deu o seu Filho unigênito, para que todo aquele"
+imported+=" que nele crê não pereça."
+read -r minute second hundredth < <(python3 "$E2E_HERE/lib/time_to_pick.py" "$verses" "$E2E_DIR/expected" \
+  "João 3:16" "$imported") || fail "the imported verse is not in the verse file as expected"
 
 e2e_start_accessibility_bus
 e2e_start_xvfb
-# A few milliseconds into the hundredth: libfaketime reads the fraction as a
-# floating-point number, which may fall just short of it.
-printf '2026-01-05 12:%02d:%02d.%02d4\n' "$minute" "$second" "$hundredth" >"$E2E_DIR/faketime"
-export TZ=UTC QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0"
-export LD_PRELOAD="$faketime" FAKETIME_TIMESTAMP_FILE="$E2E_DIR/faketime" FAKETIME_NO_CACHE=1 \
-  FAKETIME_DONT_FAKE_MONOTONIC=1
-e2e_start_program
-unset LD_PRELOAD FAKETIME_TIMESTAMP_FILE FAKETIME_NO_CACHE FAKETIME_DONT_FAKE_MONOTONIC
-e2e_wait_window "$E2E_TITLE" >/dev/null
-shown=$(e2e_read_text_view "$E2E_PID") || fail "the text view could not be read through the accessibility tree"
-expected=$(cat "$E2E_DIR/expected")
-[ "$shown" = "$expected" ] || fail "the window shows
-  «$shown»
-instead of the imported verse
-  «$expected»"
-pass "the program shows the imported verse exactly: «$shown»"
+e2e_start_program_at "$minute" "$second" "$hundredth"
+e2e_expect_picked "$E2E_DIR/expected" "the imported verse"
 
 e2e_key "$(e2e_wait_window "$E2E_TITLE")" s
 e2e_expect_exit 0 "s after the imported verse"

@@ -13,8 +13,7 @@ source "$(dirname "$0")/lib.sh" "$@"
 checker=$(realpath "${3:?the built lumevaw-check}")
 fortunes=/usr/share/games/fortunes/brasil
 [ -r "$fortunes" ] || fail "$fortunes is missing: run tools/install-deps.sh (fortunes-br)"
-faketime=$(dpkg -L libfaketime 2>/dev/null | grep '/libfaketime\.so\.1$' | head -n1) || true
-[ -n "$faketime" ] || fail "libfaketime is missing: run tools/install-deps.sh"
+e2e_need_faketime
 
 e2e_place_program
 folder="$E2E_DIR/program"
@@ -80,26 +79,9 @@ read -r minute second hundredth < <(python3 "$E2E_HERE/fortune_entries.py" pick 
 e2e_start_accessibility_bus
 
 e2e_start_xvfb
-# A few milliseconds into the hundredth: libfaketime reads the fraction as a
-# floating-point number, which may fall just short of it.
-printf '2026-01-05 12:%02d:%02d.%02d4\n' "$minute" "$second" "$hundredth" >"$E2E_DIR/faketime"
-export TZ=UTC QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
-# A sanitizer build accepts the clock's library loaded before its own.
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0"
-export LD_PRELOAD="$faketime" FAKETIME_TIMESTAMP_FILE="$E2E_DIR/faketime" FAKETIME_NO_CACHE=1 \
-  FAKETIME_DONT_FAKE_MONOTONIC=1
-e2e_start_program
-unset LD_PRELOAD FAKETIME_TIMESTAMP_FILE FAKETIME_NO_CACHE FAKETIME_DONT_FAKE_MONOTONIC
-e2e_wait_window "$E2E_TITLE" >/dev/null
+e2e_start_program_at "$minute" "$second" "$hundredth"
 
-shown=$(e2e_accessible_text "$E2E_PID") ||
-  fail "the text view could not be read through the accessibility tree"
-expected=$(cat "$expected_file")
-[ "$shown" = "$expected" ] || fail "the window shows
-  «$shown»
-instead of the imported entry
-  «$expected»"
-pass "the program shows the imported entry exactly: «$shown»"
+e2e_expect_picked "$expected_file" "the imported entry"
 
 e2e_key "$(e2e_wait_window "$E2E_TITLE")" s
 e2e_expect_exit 0 "s after the imported verse"

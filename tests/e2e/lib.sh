@@ -38,3 +38,5 @@ source "$E2E_HERE/lib/windows.sh"
 source "$E2E_HERE/lib/traced.sh"
 # shellcheck source=lib/screen_reader.sh
 source "$E2E_HERE/lib/screen_reader.sh"
+# shellcheck source=lib/pinned_clock.sh
+source "$E2E_HERE/lib/pinned_clock.sh"

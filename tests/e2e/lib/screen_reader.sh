@@ -30,10 +30,11 @@ e2e_start_accessibility_bus() {
     org.a11y.Bus.GetAddress >/dev/null 2>&1 || fail "the accessibility bus did not come up"
 }
 
-# The first line of the first text with text in the accessibility tree of
-# process PID's application, once it has one (read by the system's own
-# Python, which has the bindings); fails after E2E_WAIT seconds.
-e2e_accessible_text() {
+# The first line of the text view of the program PID: the first text with
+# text in the accessibility tree of its application, once it has one (read by
+# the system's own Python, which has the bindings); fails after E2E_WAIT
+# seconds. The accessibility bus must be up (e2e_start_accessibility_bus).
+e2e_read_text_view() {
   timeout "$E2E_WAIT" /usr/bin/python3 - "$1" "$E2E_WAIT" <<'PY'
 import sys, time
 import gi
@@ -119,36 +120,4 @@ $(e2e_orca_said_since "$mark")"
 # The object Orca last took for the one with the focus: [ROLE | NAME].
 e2e_orca_focus() {
   grep -o 'locusOfFocus: \[[^]]*\]' "$E2E_ORCA_LOG" | tail -n1 | sed 's/^locusOfFocus: //'
-}
-
-# The first line of the text view of the program PID, as the accessibility
-# tree gives it (to the system's own Python, which has its bindings); the
-# accessibility bus must be up (e2e_start_accessibility_bus).
-e2e_read_text_view() {
-  timeout "$E2E_WAIT" /usr/bin/python3 - "$1" "$E2E_WAIT" <<'PY'
-import sys, time
-import gi
-gi.require_version("Atspi", "2.0")
-from gi.repository import Atspi
-pid, wait = int(sys.argv[1]), float(sys.argv[2])
-def texts(node, depth=0):
-    if node is None or depth > 12:
-        return
-    if node.get_role() == Atspi.Role.TEXT:
-        yield Atspi.Text.get_text(node, 0, Atspi.Text.get_character_count(node))
-    for i in range(node.get_child_count()):
-        yield from texts(node.get_child_at_index(i), depth + 1)
-end = time.monotonic() + wait
-while time.monotonic() < end:
-    desktop = Atspi.get_desktop(0)
-    for i in range(desktop.get_child_count()):
-        app = desktop.get_child_at_index(i)
-        if app is not None and app.get_process_id() == pid:
-            for text in texts(app):
-                if text.strip():
-                    print(text.replace("\u2029", "\n").split("\n")[0])
-                    sys.exit(0)
-    time.sleep(0.2)
-sys.exit("no text view with text")
-PY
 }

@@ -5,9 +5,10 @@
 #include <set>
 #include <tuple>
 
-#include "build_facts.h"
 #include "checker/command.h"
 #include "checker/cp1252_text.h"
+#include "checker/import_report.h"
+#include "checker/options.h"
 #include "checker/sources/sword/bible_module.h"
 #include "checker/sources/sword/to_verse_file.h"
 #include "checker/wording.h"
@@ -44,34 +45,17 @@ ser lido, as REFERÊNCIAS não são válidas, o ARQUIVO não pôde ser escrito, 
 argumentos estão errados.
 )";
 
-struct Arguments {
-  bool help = false, version = false, list = false, import = false, translit = false;
-  std::vector<std::string> words;
-  std::string error;
+struct Arguments : CommandLine {
+  bool list = false, import = false, translit = false;
 };
 
 Arguments Parse(const std::vector<std::string>& args) {
   Arguments parsed;
-  bool optionsEnded = false;
-  for (const std::string& arg : args) {
-    if (optionsEnded || arg.empty() || arg[0] != '-' || arg == "-") {
-      parsed.words.push_back(arg);
-    } else if (arg == "--") {
-      optionsEnded = true;
-    } else if (arg == "--help" || arg == "-h") {
-      parsed.help = true;
-    } else if (arg == "--version") {
-      parsed.version = true;
-    } else if (arg == "--bibles") {
-      parsed.list = true;
-    } else if (arg == "--import-bible") {
-      parsed.import = true;
-    } else if (arg == "--translit") {
-      parsed.translit = true;
-    } else if (parsed.error.empty()) {
-      parsed.error = "opção desconhecida: " + ShowPath(arg);
-    }
-  }
+  ParseCommandLine(args,
+                   {{"--bibles", &parsed.list},
+                    {"--import-bible", &parsed.import},
+                    {"--translit", &parsed.translit}},
+                   parsed);
   if (!parsed.error.empty() || parsed.help || parsed.version) return parsed;
   if (parsed.list == parsed.import) {
     parsed.error = "use --bibles ou --import-bible, um dos dois";
@@ -108,34 +92,32 @@ int List(std::ostream& out) {
   return 0;
 }
 
-std::string LeftOutSummary(const std::map<LeftOut, std::uint64_t>& leftOut) {
-  std::string summary;
-  for (const auto& [reason, n] : leftOut) {
-    std::string part = Number(n) + " ";
-    switch (reason) {
-      case LeftOut::kUnreadable:
-        part += "que o módulo não tem";
-        break;
-      case LeftOut::kTooLong:
-        part += n == 1 ? "longo demais" : "longos demais";
-        break;
-      case LeftOut::kOutsideCp1252:
-        part += "com caractere fora do código 1252";
-        break;
-      case LeftOut::kDuplicate:
-        part += "já no arquivo";
-        break;
-      case LeftOut::kFileFull:
-        part += "além dos 65535 versículos";
-        break;
-      case LeftOut::kEmpty:
-        part += n == 1 ? "vazio" : "vazios";
-        break;
-    }
-    summary += (summary.empty() ? "" : ", ") + part;
+std::string VerseLeftOut(LeftOut reason, std::uint64_t n) {
+  std::string part = Number(n) + " ";
+  switch (reason) {
+    case LeftOut::kUnreadable:
+      part += "que o módulo não tem";
+      break;
+    case LeftOut::kTooLong:
+      part += n == 1 ? "longo demais" : "longos demais";
+      break;
+    case LeftOut::kOutsideCp1252:
+      part += "com caractere fora do código 1252";
+      break;
+    case LeftOut::kDuplicate:
+      part += "já no arquivo";
+      break;
+    case LeftOut::kFileFull:
+      part += "além dos 65535 versículos";
+      break;
+    case LeftOut::kEmpty:
+      part += n == 1 ? "vazio" : "vazios";
+      break;
   }
-  return summary;
+  return part;
 }
+
+constexpr ImportWords kVerses{"Adicionados", "versículo", "versículos", nullptr, VerseLeftOut};
 
 // Each verse once, in the order asked, read from the module.
 std::vector<BibleEntry> Read(BibleModule& bible, const std::vector<VerseAt>& verses) {
@@ -158,50 +140,27 @@ int Import(const std::string& name, const Arguments& parsed, services::ProgramMo
            std::ostream& out, std::ostream& err) {
   const std::string& moduleName = parsed.words[0];
   const std::string file = parsed.words.size() > 2 ? parsed.words[2] : DefaultVerseFile(program);
-  auto refuse = [&](const std::string& why, const std::string& target) {
-    err << name << ": " << why << "\n"
-        << name << ": nada foi escrito em " << ShowPath(target) << "\n";
-  };
   auto opened = BibleModule::Open(moduleName);
   if (auto* refusal = std::get_if<ModuleRefusal>(&opened)) {
-    refuse(refusal->reason, file);
+    PrintNothingWritten(name, refusal->reason, file, err);
     return 2;
   }
   BibleModule& bible = std::get<BibleModule>(opened);
   auto passages = ParseReferences(parsed.words[1], bible.Names());
   if (auto* error = std::get_if<ReferenceError>(&passages)) {
-    refuse(error->message, file);
+    PrintNothingWritten(name, error->message, file, err);
     return 2;
   }
   auto verses = bible.Verses(std::get<std::vector<Passage>>(passages));
   if (auto* error = std::get_if<ReferenceError>(&verses)) {
-    refuse(error->message, file);
+    PrintNothingWritten(name, error->message, file, err);
     return 2;
   }
   const std::vector<BibleEntry> entries = Read(bible, std::get<std::vector<VerseAt>>(verses));
 
   const ImportOutcome outcome = AddToVerseFile(entries, file, parsed.translit);
   out << "Módulo: " << bible.Name() << "\n";
-  for (const ImportNote& note : outcome.notes) out << note.from << ": " << note.message << "\n";
-  if (!outcome.error.empty()) {
-    refuse(outcome.error, outcome.verseFile.empty() ? file : outcome.verseFile);
-    return outcome.exitCode;
-  }
-  out << "Arquivo: " << ShowPath(outcome.verseFile) << (outcome.newFile ? " (novo)" : "") << "\n"
-      << "Adicionados: " << Plural(outcome.added, "versículo", "versículos") << " de "
-      << Number(outcome.entries);
-  if (outcome.added < outcome.entries) {
-    out << "; de fora: " << Number(outcome.entries - outcome.added) << " ("
-        << LeftOutSummary(outcome.leftOut) << ")";
-  }
-  out << ".\n";
-  if (outcome.written) {
-    out << "O arquivo tinha " << Plural(outcome.versesBefore, "versículo", "versículos")
-        << " e agora tem " << Number(outcome.versesNow) << ".\n";
-  } else {
-    out << "Nada foi escrito: o arquivo de versículos ficou como estava.\n";
-  }
-  return outcome.exitCode;
+  return PrintImport(name, outcome, file, kVerses, out, err);
 }
 
 }  // namespace
@@ -209,18 +168,8 @@ int Import(const std::string& name, const Arguments& parsed, services::ProgramMo
 int RunBibleCommand(const std::string& name, const std::vector<std::string>& args,
                     services::ProgramModule& program, std::ostream& out, std::ostream& err) {
   const Arguments parsed = Parse(args);
-  if (parsed.help) {
-    out << kHelp;
-    return 0;
-  }
-  if (parsed.version) {
-    out << name << " (Lumeva For Windows) " << build_facts::kVersion << ", Bíblias do SWORD\n";
-    return 0;
-  }
-  if (!parsed.error.empty()) {
-    err << name << ": " << parsed.error << "\n"
-        << "Use \"" << name << " --help\" para ver como usar.\n";
-    return 2;
+  if (auto answered = AnswerCommandLine(parsed, name, kHelp, ", Bíblias do SWORD", out, err)) {
+    return *answered;
   }
   if (parsed.list) return List(out);
   return Import(name, parsed, program, out, err);

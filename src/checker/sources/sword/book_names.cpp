@@ -128,17 +128,10 @@ std::string Key(std::string_view name, bool dropAccent) {
   }
   std::string key;
   for (std::size_t i = 0; i < name.size();) {
-    char32_t c = static_cast<unsigned char>(name[i]);
-    std::size_t length = 1;
-    if (c >= 0x80) {
-      if (auto sequence = Utf8SequenceAt(name, i)) {
-        c = sequence->character;
-        length = sequence->length;
-      }
-    }
-    i += length;
-    if (c == ' ' || c == '.' || c == '\t') continue;
-    AppendUtf8(&key, Capital(c, dropAccent));
+    const Utf8Sequence at = CharacterAt(name, i);
+    i += at.length;
+    if (at.character == ' ' || at.character == '.' || at.character == '\t') continue;
+    AppendUtf8(&key, Capital(at.character, dropAccent));
   }
   return key;
 }
