@@ -71,7 +71,7 @@ leader=$(window_id "$main" WM_CLIENT_LEADER)
 [ -n "$leader" ] || fail "the main window names no client leader"
 [ "$(window_id "$about" WM_TRANSIENT_FOR)" = "$leader" ] ||
   fail "the dialog is not owned by the program's hidden window $leader: $(xprop -id "$about" WM_TRANSIENT_FOR)"
-xwininfo -id "$leader" | grep -q 'Map State: IsUnMapped' || fail "the program's window $leader is shown"
+grep -q 'Map State: IsUnMapped' <<<"$(xwininfo -id "$leader")" || fail "the program's window $leader is shown"
 [ "$(xprop -id "$leader" _NET_WM_NAME)" = "_NET_WM_NAME(UTF8_STRING) = \"$E2E_TITLE\"" ] ||
   fail "the hidden window is not named by the program: $(xprop -id "$leader" _NET_WM_NAME)"
 [[ "$(xprop -id "$about" _NET_WM_WINDOW_TYPE)" == *' = _NET_WM_WINDOW_TYPE_DIALOG'* ]] ||

@@ -43,7 +43,7 @@ outro_says_verse() {
   [[ "$said" == *"Teste 1:$n"* ]] || fail "Outro by $keys: the reference is not spoken: $said"
   [ "$(e2e_orca_focus)" = "[push button | $focus]" ] ||
     fail "Outro by $keys: the focus went to $(e2e_orca_focus), not $focus"
-  e2e_orca_said_since "$mark" | grep -q 'Versículo' &&
+  grep -q 'Versículo' <<<"$(e2e_orca_said_since "$mark")" &&
     fail "Outro by $keys: the text view was focused: $(e2e_orca_said_since "$mark")"
   pass "Outro by $keys: Orca says the new verse; the focus stays on $focus"
 }

@@ -25,7 +25,7 @@ bus_clients() {
       sed -n 's/.*uint32 //p'
   done
 }
-program_on_bus() { bus_clients | grep -qx "$E2E_PID"; }
+program_on_bus() { grep -qx "$E2E_PID" <<<"$(bus_clients)"; }
 e2e_until program_on_bus || fail "the program is not connected to the private session bus"
 pass "the program is connected to the run's own session bus"
 

@@ -49,7 +49,7 @@ if [ "$(id -u)" != 0 ]; then
   echo "skipped: hiding /proc from the program takes a mount namespace, which needs root"
 elif ! unshare -m true 2>/dev/null; then
   echo "skipped: no mount namespace can be made here (unshare -m)"
-elif ldd "$E2E_PROGRAM" | grep -q libasan; then
+elif grep -q libasan <<<"$(ldd "$E2E_PROGRAM")"; then
   echo "skipped: a sanitizer build reads its options, and finds its threads, through /proc"
 else
   e2e_place_program

@@ -222,6 +222,6 @@ listing=$(dpkg-deb -c "$bibles" | awk '$1 !~ /^d/ {print $1, $2, $6}' | sort)
 depends=$(dpkg-deb -f "$bibles" Depends)
 grep -qF "lumevaw (= $version-$revision)" <<<"$depends" || fail "lumevaw-biblias Depends: $depends"
 grep -q 'libsword' <<<"$depends" || fail "lumevaw-biblias does not depend on the SWORD library: $depends"
-! dpkg-deb -f "$deb" Depends | grep -q sword || fail "lumevaw depends on the SWORD library"
+! grep -q sword <<<"$(dpkg-deb -f "$deb" Depends)" || fail "lumevaw depends on the SWORD library"
 [ ! -e "$root$folder/lumevaw-biblias" ] || fail "lumevaw itself carries lumevaw-biblias"
 pass "$(basename "$bibles"): lumevaw-biblias in $folder, its manual pages; Depends: $depends"

@@ -199,7 +199,7 @@ e2e_start_wm() {
 }
 # Up once it names what it supports: a program that comes up before that
 # takes the manager for one that tells no frame sizes.
-e2e_wm_up() { xprop -root _NET_SUPPORTED 2>/dev/null | grep -q _NET_FRAME_EXTENTS; }
+e2e_wm_up() { grep -q _NET_FRAME_EXTENTS <<<"$(xprop -root _NET_SUPPORTED 2>/dev/null)"; }
 
 # ---- The program ----
 # Lays out the program's folder: the program and, beside it, LUMEVAW.TXT as
