@@ -78,11 +78,13 @@ mapfile -t scripts < <(git ls-files -z --cached --others --exclude-standard |
 shellcheck --format=gcc "${scripts[@]}" >"$out/shellcheck" 2>&1 || true
 report shellcheck "$out/shellcheck"
 
-# Under pipefail, a producer piped into grep -q fails at random: grep leaves at the
-# first match and the producer, still writing, dies of SIGPIPE. Match on the
-# producer's whole output instead: grep -q PATTERN <<<"$(producer)".
-grep -nE '(^|[^|])\|[[:space:]]*grep[[:space:]]+(-[[:alnum:]]*q|--quiet)' "${scripts[@]}" >"$out/quiet-grep" || true
-report "grep -q at the end of a pipe" "$out/quiet-grep"
+# Under pipefail, a producer piped into grep -q (or grep -m, whatever options
+# come first) fails at random: grep leaves at the first match and the
+# producer, still writing, dies of SIGPIPE. Match on the producer's whole
+# output instead: grep -q PATTERN <<<"$(producer)".
+grep -nE '(^|[^|])\|[[:space:]]*grep([[:space:]]+-[^[:space:]|;&]*)*[[:space:]]+(-[[:alnum:]]*[qm]|--quiet|--max-count)' \
+  "${scripts[@]}" >"$out/quiet-grep" || true
+report "grep -q or -m at the end of a pipe" "$out/quiet-grep"
 
 ctest --test-dir "$build" -N -LE '^(unit|window|e2e|packaging|hardening)$' |
   grep -E '^ *Test +#' >"$out/labels" || true

@@ -12,21 +12,20 @@ one_verse() {
   printf '1\r\n%-24s%s\r\n' "$1" "$2" >"$E2E_DIR/program/LUMEVAW.TXT"
 }
 
+# Whether the X clipboard holds EXPECTED, set in HELD as $(...) reads it.
+clipboard_holds() {
+  held=$(timeout 2 xclip -selection clipboard -o -t UTF8_STRING 2>/dev/null) || held=''
+  [ "$held" = "$1" ]
+}
+
 # Waits until the X clipboard holds EXPECTED; WHAT says after what.
 expect_clipboard() {
   local expected=$1 what=$2 held=''
-  for _ in $(seq $((E2E_WAIT * 10))); do
-    held=$(timeout 2 xclip -selection clipboard -o -t UTF8_STRING 2>/dev/null) || held=''
-    [ "$held" = "$expected" ] && {
-      # $(...) drops the newlines at the end: the bytes themselves are compared.
-      [ "$(timeout 2 xclip -selection clipboard -o -t UTF8_STRING | od -An -c)" = \
-        "$(printf '%s' "$expected" | od -An -c)" ] ||
-        fail "$what: the clipboard holds blanks or empty lines after \"$expected\""
-      return 0
-    }
-    sleep 0.1
-  done
-  fail "$what: the clipboard holds \"$held\", not \"$expected\""
+  e2e_until clipboard_holds "$expected" || fail "$what: the clipboard holds \"$held\", not \"$expected\""
+  # $(...) drops the newlines at the end: the bytes themselves are compared.
+  [ "$(timeout 2 xclip -selection clipboard -o -t UTF8_STRING | od -An -c)" = \
+    "$(printf '%s' "$expected" | od -An -c)" ] ||
+    fail "$what: the clipboard holds blanks or empty lines after \"$expected\""
 }
 
 e2e_place_program --none

@@ -28,12 +28,8 @@ mkdir -p "$folder"
 # The copy holds what the repository holds, uncommitted changes included,
 # and none of the build folders.
 qa_copy_tree "$source_dir" "$out/debian/lumevaw"
-(cd "$out/debian/lumevaw" &&
-  DEB_BUILD_OPTIONS="nocheck parallel=$(nproc)" dpkg-buildpackage -us -uc -b) \
-  >"$out/dpkg-buildpackage.log" 2>&1 || {
-  tail -n 60 "$out/dpkg-buildpackage.log" >&2
-  fail "dpkg-buildpackage did not build the package (the whole log: $out/dpkg-buildpackage.log)"
-}
+(cd "$out/debian/lumevaw" && DEB_BUILD_OPTIONS="nocheck parallel=$QA_JOBS" qa_logged \
+  "$out/dpkg-buildpackage.log" "dpkg-buildpackage did not build the package" dpkg-buildpackage -us -uc -b)
 shopt -s nullglob
 debs=("$out"/debian/lumevaw_*.deb)
 [ ${#debs[@]} -eq 1 ] || fail "dpkg-buildpackage made ${#debs[@]} lumevaw .deb files"

@@ -104,18 +104,20 @@ e2e_orca_said_since() { e2e_orca_speech | tail -n +$(($1 + 1)) | cut -f2-; }
 # Waits until Orca says, after MARK, an utterance matching PATTERN (grep -E)
 # and prints it; WHAT says after what.
 e2e_orca_wait_said() {
-  local mark=$1 pattern=$2 what=$3 said
-  for _ in $(seq $((E2E_WAIT * 10))); do
-    said=$(e2e_orca_said_since "$mark" | grep -E -m1 -- "$pattern") && {
-      echo "$said"
-      return 0
-    }
-    kill -0 "$E2E_ORCA_PID" 2>/dev/null || fail "$what: Orca ended"
-    sleep 0.1
-  done
+  local mark=$1 pattern=$2 what=$3 said=''
+  if e2e_until --while "$E2E_ORCA_PID" e2e_orca_said_after "$mark" "$pattern"; then
+    echo "$said"
+    return 0
+  fi
+  ! e2e_ended "$E2E_ORCA_PID" || fail "$what: Orca ended"
   fail "$what: Orca did not say /$pattern/ within ${E2E_WAIT}s; it said:
 $(e2e_orca_said_since "$mark")"
 }
+# Sets SAID to the first utterance after MARK that matches PATTERN. The match
+# is made on the whole of what was said: grep -m1 at a pipe's end would leave
+# early, and under pipefail the producer's SIGPIPE would turn a match into a
+# miss.
+e2e_orca_said_after() { said=$(grep -E -m1 -- "$2" <<<"$(e2e_orca_said_since "$1")"); }
 
 # The object Orca last took for the one with the focus: [ROLE | NAME].
 e2e_orca_focus() {
