@@ -34,7 +34,6 @@
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
 #include <QDBusServiceWatcher>
-#include <QStringList>
 #include <QVariantMap>
 #include <QWidget>
 
