@@ -69,6 +69,12 @@ const std::vector<SourceCase> kSources = {
      false,
      {Line("", "Texto. -- Um autor de nome bem comprido demais")},
      {}},
+    {"FortuneSavedWithAByteOrderMark",
+     "frases",
+     "\xEF\xBB\xBF%\nUm texto\n-- Fulano\n",
+     false,
+     {Line("Fulano", "Um texto")},
+     {}},
     {"LinesInUtf8WithCrLf",
      "versos.txt",
      "Jo\xC3\xA3o 3:16 Porque Deus amou o mundo\r\n\r\n1 Co 13:4-7\tO amor \xC3\xA9 paciente\r\n"

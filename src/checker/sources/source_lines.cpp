@@ -13,11 +13,6 @@ namespace checker::sources {
 
 namespace {
 
-std::string_view WithoutByteOrderMark(std::string_view bytes) {
-  if (bytes.starts_with(kByteOrderMark)) bytes.remove_prefix(kByteOrderMark.size());
-  return bytes;
-}
-
 bool IsDigit(char32_t c) { return c >= '0' && c <= '9'; }
 bool IsLetter(char32_t c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= 0xC0 && c != 0xD7 && c != 0xF7);
@@ -83,6 +78,11 @@ bool SourceLines::Next(std::string* line) {
     *line = Cp1252LineToUtf8(bytes);
   }
   return true;
+}
+
+std::string_view WithoutByteOrderMark(std::string_view bytes) {
+  if (bytes.starts_with(kByteOrderMark)) bytes.remove_prefix(kByteOrderMark.size());
+  return bytes;
 }
 
 std::string LineName(std::uint64_t number) { return "linha " + std::to_string(number); }

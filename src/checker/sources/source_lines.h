@@ -37,6 +37,10 @@ class SourceLines {
   std::shared_ptr<Encodings> seen_;
 };
 
+// The bytes of a source without the UTF-8 byte-order mark that may start
+// them, as SourceLines reads them.
+std::string_view WithoutByteOrderMark(std::string_view bytes);
+
 // "linha 12", where an entry comes from.
 std::string LineName(std::uint64_t number);
 
