@@ -75,6 +75,13 @@ const std::vector<SourceCase> kSources = {
      false,
      {Line("Fulano", "Um texto")},
      {}},
+    {"FortuneEntryIsNamedByItsFirstLineOfText",
+     "frases",
+     "Um\n%\n\nSeta \xE2\x86\x92 aqui\n%\n",
+     false,
+     {Line("", "Um")},
+     {{4, LeftOut::kOutsideCp1252}},
+     "linha 4: «→» (U+2192) não tem lugar no código 1252"},
     {"LinesInUtf8WithCrLf",
      "versos.txt",
      "Jo\xC3\xA3o 3:16 Porque Deus amou o mundo\r\n\r\n1 Co 13:4-7\tO amor \xC3\xA9 paciente\r\n"
