@@ -38,6 +38,7 @@ constexpr std::size_t kKeptColumns = 16;
 constexpr std::size_t kMostLinesInAField = 32;
 
 enum class Column { kOther, kReference, kBook, kChapter, kVerse, kText };
+constexpr std::size_t kColumnKinds = static_cast<std::size_t>(Column::kText) + 1;
 
 struct Row {
   std::uint64_t line = 0;
@@ -133,30 +134,12 @@ class Csv final : public EntrySource {
 
  private:
   ImportEntry Named(const Row& row) const {
-    std::string reference, book, chapter, verse, text;
+    // The row's fields joined by the kind of their column.
+    std::array<std::string, kColumnKinds> by;
     for (std::size_t i = 0; i < header_->size() && i < row.fields.size(); ++i) {
-      std::string* into = nullptr;
-      switch ((*header_)[i]) {
-        case Column::kReference:
-          into = &reference;
-          break;
-        case Column::kBook:
-          into = &book;
-          break;
-        case Column::kChapter:
-          into = &chapter;
-          break;
-        case Column::kVerse:
-          into = &verse;
-          break;
-        case Column::kText:
-          into = &text;
-          break;
-        case Column::kOther:
-          break;
-      }
-      if (into) AppendJoined(into, row.fields[i]);
+      AppendJoined(&by[static_cast<std::size_t>((*header_)[i])], row.fields[i]);
     }
+    auto& [other, reference, book, chapter, verse, text] = by;  // in the order of Column
     if (reference.empty()) {
       reference = book;
       if (!chapter.empty()) AppendJoined(&reference, chapter + (verse.empty() ? "" : ":" + verse));
