@@ -309,6 +309,12 @@ TEST_F(ImportIntoAFile, RefusesACsvOfColumnsItCannotName) {
             std::string::npos)
       << outcome.error;
   EXPECT_FALSE(std::filesystem::exists(file));
+
+  // A long field is shown by its first 30 characters, each whole.
+  const std::string start(29, 'a');
+  const auto cut =
+      checker::ImportVerses(dir.Write("longo.csv", start + "\xC3\xA9xyz,b,c\n"), file, false);
+  EXPECT_NE(cut.error.find("(«" + start + "é», «b», «c»)"), std::string::npos) << cut.error;
 }
 
 // A source that saves the verse file as another program would, once the

@@ -96,6 +96,15 @@ std::optional<std::vector<Column>> HeaderOf(const Row& row) {
   return columns;
 }
 
+// The first characters of UTF-8 text, at most `most`, whole.
+std::string_view FirstCharacters(std::string_view utf8, std::size_t most) {
+  std::size_t end = 0;
+  for (std::size_t characters = 0; end < utf8.size(); ++end) {
+    if ((static_cast<unsigned char>(utf8[end]) & 0xC0) != 0x80 && characters++ == most) break;
+  }
+  return utf8.substr(0, end);
+}
+
 class Csv final : public EntrySource {
  public:
   explicit Csv(SourceLines lines) : lines_(std::move(lines)) {}
@@ -172,7 +181,7 @@ class Csv final : public EntrySource {
       }
       std::string field;
       AppendJoined(&field, row.fields[i]);
-      seen += (i == 0 ? "«" : ", «") + ShowPath(field.substr(0, 30)) + "»";
+      seen += (i == 0 ? "«" : ", «") + ShowPath(FirstCharacters(field, 30)) + "»";
     }
     return "a linha " + Number(row.line) + " tem " + Number(row.columns) + " colunas (" + seen +
            "), e sem uma linha de cabeçalho que dê o nome de cada uma (referência, livro, "
