@@ -50,12 +50,10 @@ struct Row {
 
 // Lower case without accents, for the names of a header row.
 std::string Plain(std::string_view name) {
-  // U+00E0 to U+00FF without their accents; "?" where no letter is.
-  static constexpr std::string_view kLetters = "aaaaaaaceeeeiiiidnooooo?ouuuuyty";
   std::string plain;
   for (char32_t c : ComposedCharacters(Trim(name))) {
-    if ((c >= 'A' && c <= 'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7)) c += 0x20;
-    if (c >= 0xE0 && c <= 0xFF) c = static_cast<unsigned char>(kLetters[c - 0xE0]);
+    c = WithoutAccent(c);
+    if (c >= 'A' && c <= 'Z') c += 0x20;
     AppendUtf8(&plain, c);
   }
   return plain;

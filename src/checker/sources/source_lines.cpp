@@ -116,6 +116,13 @@ std::size_t Characters(std::string_view utf8) {
   }));
 }
 
+char32_t WithoutAccent(char32_t c) {
+  // U+00C0 to U+00FF.
+  static constexpr std::u32string_view kBase =
+      U"AAAAAAACEEEEIIIIDNOOOOO×OUUUUYÞßaaaaaaaceeeeiiiidnooooo÷ouuuuyþy";
+  return c >= 0xC0 && c <= 0xFF ? kBase[c - 0xC0] : c;
+}
+
 Split SplitLeadingReference(std::string_view line) {
   line = Trim(line);
   const std::u32string characters = ComposedCharacters(line);
