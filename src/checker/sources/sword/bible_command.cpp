@@ -6,7 +6,6 @@
 #include <tuple>
 
 #include "checker/command.h"
-#include "checker/cp1252_text.h"
 #include "checker/import_report.h"
 #include "checker/options.h"
 #include "checker/sources/sword/bible_module.h"
