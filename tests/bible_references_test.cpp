@@ -3,6 +3,7 @@
 // text made ready for the plain render: tables of what people write.
 #include <gtest/gtest.h>
 
+#include "checker/sources/source_lines.h"
 #include "checker/sources/sword/references.h"
 #include "checker/sources/sword/verse_text.h"
 
@@ -102,9 +103,15 @@ TEST(BibleVerseText, KeepsTheWordsAroundANoteApart) {
   for (auto [raw, expected] : cases) EXPECT_EQ(VerseForRender(raw), expected) << raw;
 }
 
+// The rendered text's blanks and line ends, as the verse's text takes them.
 TEST(BibleVerseText, CollapsesBlanks) {
-  EXPECT_EQ(CollapseBlanks("  Yahweh, how\nmany \t are they!  \n"), "Yahweh, how many are they!");
-  EXPECT_EQ(CollapseBlanks(" \n "), "");
+  const auto collapsed = [](std::string_view rendered) {
+    std::string text;
+    sources::AppendJoined(&text, rendered);
+    return text;
+  };
+  EXPECT_EQ(collapsed("  Yahweh, how\nmany \t are they!  \n"), "Yahweh, how many are they!");
+  EXPECT_EQ(collapsed(" \n "), "");
 }
 
 }  // namespace

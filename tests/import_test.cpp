@@ -69,6 +69,19 @@ const std::vector<SourceCase> kSources = {
      false,
      {Line("", "Texto. -- Um autor de nome bem comprido demais")},
      {}},
+    {"FortuneSavedWithAByteOrderMark",
+     "frases",
+     "\xEF\xBB\xBF%\nUm texto\n-- Fulano\n",
+     false,
+     {Line("Fulano", "Um texto")},
+     {}},
+    {"FortuneEntryIsNamedByItsFirstLineOfText",
+     "frases",
+     "Um\n%\n\nSeta \xE2\x86\x92 aqui\n%\n",
+     false,
+     {Line("", "Um")},
+     {{4, LeftOut::kOutsideCp1252}},
+     "linha 4: «→» (U+2192) não tem lugar no código 1252"},
     {"LinesInUtf8WithCrLf",
      "versos.txt",
      "Jo\xC3\xA3o 3:16 Porque Deus amou o mundo\r\n\r\n1 Co 13:4-7\tO amor \xC3\xA9 paciente\r\n"
@@ -296,6 +309,12 @@ TEST_F(ImportIntoAFile, RefusesACsvOfColumnsItCannotName) {
             std::string::npos)
       << outcome.error;
   EXPECT_FALSE(std::filesystem::exists(file));
+
+  // A long field is shown by its first 30 characters, each whole.
+  const std::string start(29, 'a');
+  const auto cut =
+      checker::ImportVerses(dir.Write("longo.csv", start + "\xC3\xA9xyz,b,c\n"), file, false);
+  EXPECT_NE(cut.error.find("(«" + start + "é», «b», «c»)"), std::string::npos) << cut.error;
 }
 
 // A source that saves the verse file as another program would, once the

@@ -20,6 +20,13 @@ import tempfile
 
 checker = sys.argv[1]
 
+# The Bibles are Debian's, in the system folder: the commands run in a HOME
+# of the test's own and without SWORD_PATH, so that no Bible of whoever runs
+# the test is found instead.
+home = tempfile.TemporaryDirectory()
+ENV = {name: value for name, value in os.environ.items() if name != "SWORD_PATH"}
+ENV["HOME"] = home.name
+
 # Portuguese and Spanish names as the references below write them, and
 # the English names that diatheke reads.
 BOOKS = {
@@ -49,7 +56,7 @@ def fail(message):
 
 def diatheke(module, key):
     out = subprocess.run(["diatheke", "-b", module, "-f", "plain", "-k", key],
-                         capture_output=True, text=True, timeout=60).stdout
+                         capture_output=True, text=True, timeout=60, env=ENV).stdout
     # The verse follows "KEY: "; a heading before the verse comes first,
     # the module's name in brackets last.
     at = out.find(key + ": ")
@@ -82,7 +89,7 @@ for module, references, known in CASES:
     with tempfile.TemporaryDirectory() as folder:
         verse_file = os.path.join(folder, "LUMEVAW.TXT")
         ran = subprocess.run([checker, "--import-bible", module, references, verse_file],
-                             capture_output=True, text=True, timeout=120)
+                             capture_output=True, text=True, timeout=120, env=ENV)
         if ran.returncode not in (0, 1):
             fail(f"{module}: exit {ran.returncode}: {ran.stderr}")
         summary = re.search(r"^Adicionados: (\d+) versículos? de (\d+)", ran.stdout, re.M)
@@ -97,7 +104,8 @@ for module, references, known in CASES:
         if added + len(reported) != asked:
             fail(f"{module}: {asked} asked, {added} added, {len(reported)} reported:\n{ran.stdout}")
         # The verse file checks clean.
-        check = subprocess.run([checker, verse_file], capture_output=True, text=True, timeout=60)
+        check = subprocess.run([checker, verse_file], capture_output=True, text=True,
+                               timeout=60, env=ENV)
         if check.returncode != 0:
             fail(f"{module}: the verse file does not check clean: {check.stdout}")
 

@@ -38,6 +38,7 @@ constexpr std::size_t kKeptColumns = 16;
 constexpr std::size_t kMostLinesInAField = 32;
 
 enum class Column { kOther, kReference, kBook, kChapter, kVerse, kText };
+constexpr std::size_t kColumnKinds = static_cast<std::size_t>(Column::kText) + 1;
 
 struct Row {
   std::uint64_t line = 0;
@@ -49,12 +50,10 @@ struct Row {
 
 // Lower case without accents, for the names of a header row.
 std::string Plain(std::string_view name) {
-  // U+00E0 to U+00FF without their accents; "?" where no letter is.
-  static constexpr std::string_view kLetters = "aaaaaaaceeeeiiiidnooooo?ouuuuyty";
   std::string plain;
   for (char32_t c : ComposedCharacters(Trim(name))) {
-    if ((c >= 'A' && c <= 'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7)) c += 0x20;
-    if (c >= 0xE0 && c <= 0xFF) c = static_cast<unsigned char>(kLetters[c - 0xE0]);
+    c = WithoutAccent(c);
+    if (c >= 'A' && c <= 'Z') c += 0x20;
     AppendUtf8(&plain, c);
   }
   return plain;
@@ -95,6 +94,15 @@ std::optional<std::vector<Column>> HeaderOf(const Row& row) {
   return columns;
 }
 
+// The first characters of UTF-8 text, at most `most`, whole.
+std::string_view FirstCharacters(std::string_view utf8, std::size_t most) {
+  std::size_t end = 0;
+  for (std::size_t characters = 0; end < utf8.size(); ++end) {
+    if ((static_cast<unsigned char>(utf8[end]) & 0xC0) != 0x80 && characters++ == most) break;
+  }
+  return utf8.substr(0, end);
+}
+
 class Csv final : public EntrySource {
  public:
   explicit Csv(SourceLines lines) : lines_(std::move(lines)) {}
@@ -133,30 +141,12 @@ class Csv final : public EntrySource {
 
  private:
   ImportEntry Named(const Row& row) const {
-    std::string reference, book, chapter, verse, text;
+    // The row's fields joined by the kind of their column.
+    std::array<std::string, kColumnKinds> by;
     for (std::size_t i = 0; i < header_->size() && i < row.fields.size(); ++i) {
-      std::string* into = nullptr;
-      switch ((*header_)[i]) {
-        case Column::kReference:
-          into = &reference;
-          break;
-        case Column::kBook:
-          into = &book;
-          break;
-        case Column::kChapter:
-          into = &chapter;
-          break;
-        case Column::kVerse:
-          into = &verse;
-          break;
-        case Column::kText:
-          into = &text;
-          break;
-        case Column::kOther:
-          break;
-      }
-      if (into) AppendJoined(into, row.fields[i]);
+      AppendJoined(&by[static_cast<std::size_t>((*header_)[i])], row.fields[i]);
     }
+    auto& [other, reference, book, chapter, verse, text] = by;  // in the order of Column
     if (reference.empty()) {
       reference = book;
       if (!chapter.empty()) AppendJoined(&reference, chapter + (verse.empty() ? "" : ":" + verse));
@@ -189,7 +179,7 @@ class Csv final : public EntrySource {
       }
       std::string field;
       AppendJoined(&field, row.fields[i]);
-      seen += (i == 0 ? "«" : ", «") + ShowPath(field.substr(0, 30)) + "»";
+      seen += (i == 0 ? "«" : ", «") + ShowPath(FirstCharacters(field, 30)) + "»";
     }
     return "a linha " + Number(row.line) + " tem " + Number(row.columns) + " colunas (" + seen +
            "), e sem uma linha de cabeçalho que dê o nome de cada uma (referência, livro, "

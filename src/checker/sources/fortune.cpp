@@ -44,8 +44,8 @@ class Fortune final : public EntrySource {
         entry = Made(first ? first : lines_.Number(), std::move(text), last);
         return true;
       }
-      if (first == 0) first = lines_.Number();
       if (Trim(line).empty()) continue;
+      if (first == 0) first = lines_.Number();  // named by its first line of text
       AppendJoined(&text, last);
       last = std::move(line);
     }

@@ -19,8 +19,10 @@ bool EndsInCsv(std::string_view name) {
   return end == ".csv";
 }
 
+// Looked for in the lines the reader gets: a "%" behind the byte-order mark
+// is one.
 bool HasPercentLine(std::string_view bytes) {
-  AuthorLines lines(bytes);
+  AuthorLines lines(sources::WithoutByteOrderMark(bytes));
   for (std::string_view line; lines.Next(&line);) {
     if (sources::IsPercentLine(line)) return true;
   }

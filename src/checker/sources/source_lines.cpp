@@ -13,11 +13,6 @@ namespace checker::sources {
 
 namespace {
 
-std::string_view WithoutByteOrderMark(std::string_view bytes) {
-  if (bytes.starts_with(kByteOrderMark)) bytes.remove_prefix(kByteOrderMark.size());
-  return bytes;
-}
-
 bool IsDigit(char32_t c) { return c >= '0' && c <= '9'; }
 bool IsLetter(char32_t c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= 0xC0 && c != 0xD7 && c != 0xF7);
@@ -85,6 +80,11 @@ bool SourceLines::Next(std::string* line) {
   return true;
 }
 
+std::string_view WithoutByteOrderMark(std::string_view bytes) {
+  if (bytes.starts_with(kByteOrderMark)) bytes.remove_prefix(kByteOrderMark.size());
+  return bytes;
+}
+
 std::string LineName(std::uint64_t number) { return "linha " + std::to_string(number); }
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f'; }
@@ -114,6 +114,13 @@ std::size_t Characters(std::string_view utf8) {
   return static_cast<std::size_t>(std::count_if(utf8.begin(), utf8.end(), [](char c) {
     return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
   }));
+}
+
+char32_t WithoutAccent(char32_t c) {
+  // U+00C0 to U+00FF.
+  static constexpr std::u32string_view kBase =
+      U"AAAAAAACEEEEIIIIDNOOOOO×OUUUUYÞßaaaaaaaceeeeiiiidnooooo÷ouuuuyþy";
+  return c >= 0xC0 && c <= 0xFF ? kBase[c - 0xC0] : c;
 }
 
 Split SplitLeadingReference(std::string_view line) {

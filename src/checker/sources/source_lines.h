@@ -37,6 +37,10 @@ class SourceLines {
   std::shared_ptr<Encodings> seen_;
 };
 
+// The bytes of a source without the UTF-8 byte-order mark that may start
+// them, as SourceLines reads them.
+std::string_view WithoutByteOrderMark(std::string_view bytes);
+
 // "linha 12", where an entry comes from.
 std::string LineName(std::uint64_t number);
 
@@ -47,6 +51,10 @@ std::string_view Trim(std::string_view s);
 void AppendJoined(std::string* text, std::string_view piece);
 // Characters in UTF-8 text.
 std::size_t Characters(std::string_view utf8);
+// A Latin-1 letter without its accent, in its case ("é" is "e", "Ç" is
+// "C"); any other character as it is. For names compared as people type
+// them.
+char32_t WithoutAccent(char32_t c);
 
 // A line of one verse split into its reference and text: a start of the line
 // such as "João 3:16" or "1 Co 13:4-7" (words ending in a chapter and verse

@@ -6,7 +6,6 @@
 #include <tuple>
 
 #include "checker/command.h"
-#include "checker/cp1252_text.h"
 #include "checker/import_report.h"
 #include "checker/options.h"
 #include "checker/sources/sword/bible_module.h"
@@ -140,22 +139,17 @@ int Import(const std::string& name, const Arguments& parsed, services::ProgramMo
            std::ostream& out, std::ostream& err) {
   const std::string& moduleName = parsed.words[0];
   const std::string file = parsed.words.size() > 2 ? parsed.words[2] : DefaultVerseFile(program);
-  auto opened = BibleModule::Open(moduleName);
-  if (auto* refusal = std::get_if<ModuleRefusal>(&opened)) {
-    PrintNothingWritten(name, refusal->reason, file, err);
+  const auto refused = [&](const std::string& why) {
+    PrintNothingWritten(name, why, file, err);
     return 2;
-  }
+  };
+  auto opened = BibleModule::Open(moduleName);
+  if (auto* refusal = std::get_if<ModuleRefusal>(&opened)) return refused(refusal->reason);
   BibleModule& bible = std::get<BibleModule>(opened);
   auto passages = ParseReferences(parsed.words[1], bible.Names());
-  if (auto* error = std::get_if<ReferenceError>(&passages)) {
-    PrintNothingWritten(name, error->message, file, err);
-    return 2;
-  }
+  if (auto* error = std::get_if<ReferenceError>(&passages)) return refused(error->message);
   auto verses = bible.Verses(std::get<std::vector<Passage>>(passages));
-  if (auto* error = std::get_if<ReferenceError>(&verses)) {
-    PrintNothingWritten(name, error->message, file, err);
-    return 2;
-  }
+  if (auto* error = std::get_if<ReferenceError>(&verses)) return refused(error->message);
   const std::vector<BibleEntry> entries = Read(bible, std::get<std::vector<VerseAt>>(verses));
 
   const ImportOutcome outcome = AddToVerseFile(entries, file, parsed.translit);

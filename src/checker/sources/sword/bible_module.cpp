@@ -33,6 +33,7 @@
 #include <filesystem>
 
 #include "checker/cp1252_text.h"
+#include "checker/sources/source_lines.h"
 #include "checker/sources/sword/verse_text.h"
 #include "checker/wording.h"
 
@@ -312,7 +313,9 @@ std::optional<std::string> BibleModule::Text(const VerseAt& verse) {
   module.setKey(key);
   if (!module.hasEntry(&key)) return std::nullopt;
   const std::string raw = module.getRawEntry();
-  std::string text = CollapseBlanks(module.renderText(VerseForRender(raw).c_str()).c_str());
+  // Every run of blanks and line ends one space, none at either end.
+  std::string text;
+  sources::AppendJoined(&text, module.renderText(VerseForRender(raw).c_str()).c_str());
   if (text.empty()) return std::nullopt;
   return text;
 }

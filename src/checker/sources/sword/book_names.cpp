@@ -7,6 +7,7 @@
 #include <set>
 
 #include "checker/cp1252_text.h"
+#include "checker/sources/source_lines.h"
 
 namespace checker::bible {
 
@@ -110,11 +111,10 @@ constexpr std::array<PortugueseBook, 84> kBooks{{
 
 // The capital of a Latin letter; dropAccent also takes its accent away.
 char32_t Capital(char32_t c, bool dropAccent) {
+  if (dropAccent) c = sources::WithoutAccent(c);
   if (c >= 'a' && c <= 'z') return c - 'a' + 'A';
   if (c >= 0xE0 && c <= 0xFE && c != 0xF7) c -= 0x20;
-  if (!dropAccent || c < 0xC0 || c > 0xDD) return c;
-  static constexpr std::u32string_view kBase = U"AAAAAAACEEEEIIIIDNOOOOO×OUUUUY";
-  return kBase[c - 0xC0];
+  return c;
 }
 
 // A name as it is compared: capitals, no blanks or dots, "I"/"II"/"III" as

@@ -102,12 +102,6 @@ std::optional<std::vector<Passage>> ReadNumbers(std::string_view text, const std
   return passages;
 }
 
-std::string_view TrimBlanks(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
-  return s;
-}
-
 ReferenceError NotAReference(const std::string& shown) {
   return ReferenceError{
       shown +
@@ -123,14 +117,14 @@ std::variant<std::vector<Passage>, ReferenceError> ParseReferences(std::string_v
   std::string book;
   while (true) {
     const std::size_t semicolon = list.find(';');
-    const std::string_view reference = TrimBlanks(list.substr(0, semicolon));
+    const std::string_view reference = Trim(list.substr(0, semicolon));
     const std::string shown = "«" + std::string(reference) + "»";
     if (reference.empty()) {
       if (semicolon == std::string_view::npos && !passages.empty()) break;
       return ReferenceError{"falta uma referência entre os «;»"};
     }
     const std::size_t start = NumbersStart(reference);
-    const std::string_view name = TrimBlanks(reference.substr(0, start));
+    const std::string_view name = Trim(reference.substr(0, start));
     if (start == reference.size()) return NotAReference(shown);
     if (!name.empty()) {
       auto found = books.Find(name);
@@ -149,7 +143,7 @@ std::variant<std::vector<Passage>, ReferenceError> ParseReferences(std::string_v
     }
     if (semicolon == std::string_view::npos) break;
     list.remove_prefix(semicolon + 1);
-    if (TrimBlanks(list).empty()) break;
+    if (Trim(list).empty()) break;
   }
   return passages;
 }

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// A verse's text before and after the plain render (see verse_text.h).
+// A verse's raw text before the plain render (see verse_text.h).
 #include "checker/sources/sword/verse_text.h"
 
 #include <array>
@@ -113,19 +113,6 @@ std::string VerseForRender(std::string_view whole) {
   }
   kept.append(raw.substr(std::min(from, raw.size())));
   return kept;
-}
-
-std::string CollapseBlanks(std::string_view text) {
-  std::string collapsed;
-  for (char c : text) {
-    if (IsBlank(c)) {
-      if (!collapsed.empty() && collapsed.back() != ' ') collapsed += ' ';
-    } else {
-      collapsed += c;
-    }
-  }
-  if (!collapsed.empty() && collapsed.back() == ' ') collapsed.pop_back();
-  return collapsed;
 }
 
 }  // namespace checker::bible

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
-// A verse's text made plain, on either side of the SWORD library's own
-// render to plain text.
+// A verse's raw text made ready for the SWORD library's own render to
+// plain text.
 //
-// Before it: the part that a module marks as coming before the verse (an
+// The part that a module marks as coming before the verse (an
 // OSIS "x-preverse" milestone: a heading, a psalm's title) is left out, as
 // the library itself leaves it out of the verse; and a note (OSIS and ThML
 // "<note>", GBF "<RF>…<Rf>") that sits between two words with no blank
@@ -10,9 +10,6 @@
 // in it, and without that blank the words around it would run into one
 // ("only born<note>…</note>Son" would read "bornSon"). No blank goes in
 // where the note stands before a comma, a full stop or a closing quote.
-//
-// After it: every run of blanks and line ends is one space, none at either
-// end.
 #pragma once
 
 #include <string>
@@ -21,6 +18,5 @@
 namespace checker::bible {
 
 std::string VerseForRender(std::string_view raw);
-std::string CollapseBlanks(std::string_view text);
 
 }  // namespace checker::bible
