@@ -31,6 +31,7 @@
 #include <versificationmgr.h>
 
 #include <filesystem>
+#include <set>
 
 #include "checker/cp1252_text.h"
 #include "checker/sources/source_lines.h"
