@@ -14,6 +14,9 @@ std::string DescribeOpenFailure(const std::string& path, int dosCode);
 // What a file that is no regular file is, by its mode: "uma pasta", "um
 // FIFO (pipe)", "um dispositivo", "um socket", "um link".
 std::string KindOf(mode_t mode);
+// Why a file of this mode is no regular file: "é uma pasta, não um arquivo",
+// "é um FIFO (pipe), não um arquivo comum".
+std::string NotARegularFile(mode_t mode);
 // Where path leads once every link on the way is followed, whether or not a
 // file is there; path itself when it is no link.
 std::string LinkEnd(const std::string& path);

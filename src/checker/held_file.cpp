@@ -78,13 +78,6 @@ std::string Advice(const std::string& path) {
   return advice;
 }
 
-std::string NotRegular(mode_t mode) {
-  if (S_ISDIR(mode)) return "é uma pasta, não um arquivo";
-  std::string why = "é ";
-  why += KindOf(mode);
-  return why + ", não um arquivo comum";
-}
-
 std::optional<Refusal> Unreplaceable(const std::string& path, bool exists) {
   const NotReplaceable no = MayNotReplace(path, exists);
   if (no.reason.empty()) return std::nullopt;
@@ -127,7 +120,7 @@ std::variant<std::string, Refusal> Locate(const std::string& path, bool* exists)
         error.value() == ENOENT ? DescribeOpenFailure(path, 2) : DescribeErrno(error.value()));
   }
   if (::stat(real.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
-    return Refuse(2, real, NotRegular(info.st_mode));
+    return Refuse(2, real, NotARegularFile(info.st_mode));
   }
   return real;
 }
