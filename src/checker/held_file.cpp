@@ -39,11 +39,6 @@ std::string SizeText(std::size_t bytes) {
   return std::to_string(bytes) + " bytes";
 }
 
-std::string FolderOf(const std::string& path) {
-  const std::filesystem::path folder = std::filesystem::path(path).parent_path();
-  return folder.empty() ? "." : folder.string();
-}
-
 // Why the one who runs the command may not replace the file at path (or,
 // when there is none, make it), as the system decides for them: the file's
 // write right, and the right to write in its folder, where the copy is made
