@@ -23,8 +23,7 @@ std::string KindOfFile(const std::string& path) {
   return NotARegularFile(info.st_mode);
 }
 
-}  // namespace
-
+// The folder on the way to path that the caller may not enter, or nothing.
 std::string FolderNotEntered(const std::string& path) {
   std::filesystem::path folder = std::filesystem::path(path).parent_path();
   for (; !folder.empty(); folder = folder.parent_path()) {
@@ -38,6 +37,8 @@ std::string FolderNotEntered(const std::string& path) {
   }
   return {};
 }
+
+}  // namespace
 
 std::string KindOf(mode_t mode) {
   if (S_ISDIR(mode)) return "uma pasta";

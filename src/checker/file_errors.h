@@ -20,8 +20,6 @@ std::string NotARegularFile(mode_t mode);
 // Where path leads once every link on the way is followed, whether or not a
 // file is there; path itself when it is no link.
 std::string LinkEnd(const std::string& path);
-// The folder on the way to path that the caller may not enter, or nothing.
-std::string FolderNotEntered(const std::string& path);
 // For a read that the file service refused.
 std::string DescribeReadFailure(int dosCode);
 // For a system call of the fix that failed.
