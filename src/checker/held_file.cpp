@@ -13,6 +13,7 @@
 #include "checker/cp1252_text.h"
 #include "checker/edit_advice.h"
 #include "checker/file_errors.h"
+#include "checker/verse_file.h"
 #include "services/posix_services.h"
 
 namespace checker {
@@ -30,13 +31,6 @@ using Refusal = HeldFile::Refusal;
 
 Refusal Refuse(int exitCode, const std::string& path, const std::string& reason) {
   return {exitCode, ShowPath(path) + ": " + reason};
-}
-
-// "64 MiB", or the bytes when the limit is no whole number of MiB.
-std::string SizeText(std::size_t bytes) {
-  constexpr std::size_t kMiB = std::size_t{1024} * 1024;
-  if (bytes >= kMiB && bytes % kMiB == 0) return std::to_string(bytes / kMiB) + " MiB";
-  return std::to_string(bytes) + " bytes";
 }
 
 // Why the one who runs the command may not replace the file at path (or,
@@ -141,8 +135,7 @@ std::variant<HeldFile, Refusal> HeldFile::Open(const std::string& path, std::siz
     }
   }
   if (!state->existed) return HeldFile(std::move(state));
-  const std::string tooLarge =
-      "o arquivo passa de " + SizeText(limit) + ": não parece um arquivo de versículos";
+  const std::string tooLarge = TooLargeToRead(limit);
   if (static_cast<std::uintmax_t>(state->held.info.st_size) > limit) {
     return Refuse(1, state->path, tooLarge);
   }

@@ -45,10 +45,16 @@ bool AuthorLines::Next(std::string_view* line, End* end) {
   return true;
 }
 
+std::string TooLargeToRead(std::size_t limit) {
+  constexpr std::size_t kMiB = std::size_t{1024} * 1024;
+  const std::string size = limit >= kMiB && limit % kMiB == 0
+                               ? std::to_string(limit / kMiB) + " MiB"
+                               : std::to_string(limit) + " bytes";
+  return "o arquivo passa de " + size + ": não parece um arquivo de versículos";
+}
+
 std::variant<std::string, ReadRefusal> ReadWholeFile(const std::string& path, std::size_t limit) {
-  const ReadRefusal tooLarge{1, "o arquivo passa de " +
-                                    std::to_string(limit / (std::size_t{1024} * 1024)) +
-                                    " MiB: não parece um arquivo de versículos"};
+  const ReadRefusal tooLarge{1, TooLargeToRead(limit)};
   struct stat info {};
   if (::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
       static_cast<std::uint64_t>(info.st_size) > limit) {
