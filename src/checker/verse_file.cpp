@@ -25,10 +25,9 @@ bool AuthorLines::Next(std::string_view* line, End* end) {
   ++number_;
   std::size_t at = 0;
   while (at < rest_.size() && rest_[at] != '\r' && rest_[at] != '\n') ++at;
-  if (at == rest_.size()) at = std::string_view::npos;
   End how = End::kNone;
-  std::size_t taken = rest_.size();
-  if (at != std::string_view::npos) {
+  std::size_t taken = at;  // the line, and then its end
+  if (at < rest_.size()) {
     taken = at + 1;
     if (rest_[at] == '\n') {
       how = End::kLineFeed;
@@ -39,7 +38,7 @@ bool AuthorLines::Next(std::string_view* line, End* end) {
       how = End::kCarriageReturn;
     }
   }
-  *line = rest_.substr(0, std::min(at, rest_.size()));
+  *line = rest_.substr(0, at);
   if (end) *end = how;
   rest_.remove_prefix(taken);
   return true;
