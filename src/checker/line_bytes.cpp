@@ -56,9 +56,12 @@ ByteScan Scan(std::string_view line) {
   return scan;
 }
 
-std::string ShownAs(unsigned char byte) {
+// What the program's window draws for these bytes, in UTF-8.
+std::string ShownAs(std::string_view bytes) {
   std::string shown;
-  AppendUtf8(&shown, services::ShownCharacter(byte));
+  for (char byte : bytes) {
+    AppendUtf8(&shown, services::ShownCharacter(static_cast<unsigned char>(byte)));
+  }
   return shown;
 }
 
@@ -94,7 +97,7 @@ void CheckUtf8(std::uint64_t lineNumber, std::string_view line, const ByteScan& 
   std::string message = Plural(scan.utf8, "sequência", "sequências") + " de bytes que parece" +
                         (scan.utf8 == 1 ? "" : "m") + " UTF-8, a primeira na " +
                         Column(scan.firstUtf8) + ": " + HexBytes(bytes) + " é «" + character +
-                        "» em UTF-8, mas o programa mostra «" + ShowCp1252(bytes) + "»";
+                        "» em UTF-8, mas o programa mostra «" + ShownAs(bytes) + "»";
   const LineEncoding encoding = ClassifyLine(line);
   if (!encoding.IsUtf8()) {
     message +=
@@ -122,15 +125,13 @@ void CheckLineBytes(std::uint64_t lineNumber, std::string_view line, Findings& f
                  "byte 0x" + HexBytes(line.substr(scan.firstUndefined, 1)) + " na " +
                      Column(scan.firstUndefined) +
                      " não existe no código 1252: o programa mostra «" +
-                     ShownAs(static_cast<unsigned char>(line[scan.firstUndefined])) + "»" +
-                     AndMore(scan.undefined));
+                     ShownAs(line.substr(scan.firstUndefined, 1)) + "»" + AndMore(scan.undefined));
   }
   if (scan.controls > 0) {
-    const auto byte = static_cast<unsigned char>(line[scan.firstControl]);
     findings.Add(lineNumber, FindingKind::kControlCharacter,
                  "caractere de controle 0x" + HexBytes(line.substr(scan.firstControl, 1)) + " na " +
-                     Column(scan.firstControl) + ": o programa mostra «" + ShownAs(byte) + "»" +
-                     AndMore(scan.controls));
+                     Column(scan.firstControl) + ": o programa mostra «" +
+                     ShownAs(line.substr(scan.firstControl, 1)) + "»" + AndMore(scan.controls));
   }
   if (scan.lineFeeds > 0) {
     findings.Add(lineNumber, FindingKind::kLineFeedAlone,
