@@ -22,7 +22,6 @@ struct ByteScan {
   std::size_t controls = 0, firstControl = npos;
   std::size_t marks = 0, firstMark = npos;
   std::size_t utf8 = 0, firstUtf8 = npos, firstUtf8Length = 0;
-  char32_t firstUtf8Character = 0;
 };
 
 void Note(std::size_t* count, std::size_t* first, std::size_t at) {
@@ -40,7 +39,6 @@ ByteScan Scan(std::string_view line) {
         } else if (scan.utf8++ == 0) {
           scan.firstUtf8 = i;
           scan.firstUtf8Length = sequence->length;
-          scan.firstUtf8Character = sequence->character;
         }
         i += sequence->length;
         continue;
@@ -91,13 +89,13 @@ void CheckMarks(std::uint64_t lineNumber, const ByteScan& scan, Findings& findin
 void CheckUtf8(std::uint64_t lineNumber, std::string_view line, const ByteScan& scan,
                Findings& findings) {
   if (scan.utf8 == 0) return;
+  // A well-formed sequence: its bytes are its character in UTF-8.
   const std::string_view bytes = line.substr(scan.firstUtf8, scan.firstUtf8Length);
-  std::string character;
-  AppendUtf8(&character, scan.firstUtf8Character);
   std::string message = Plural(scan.utf8, "sequência", "sequências") + " de bytes que parece" +
                         (scan.utf8 == 1 ? "" : "m") + " UTF-8, a primeira na " +
-                        Column(scan.firstUtf8) + ": " + HexBytes(bytes) + " é «" + character +
-                        "» em UTF-8, mas o programa mostra «" + ShownAs(bytes) + "»";
+                        Column(scan.firstUtf8) + ": " + HexBytes(bytes) + " é «" +
+                        std::string(bytes) + "» em UTF-8, mas o programa mostra «" +
+                        ShownAs(bytes) + "»";
   const LineEncoding encoding = ClassifyLine(line);
   if (!encoding.IsUtf8()) {
     message +=
