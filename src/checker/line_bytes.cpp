@@ -103,10 +103,8 @@ void CheckUtf8(std::uint64_t lineNumber, std::string_view line, const ByteScan& 
         "copia como está";
   } else if (auto converted = Utf8LineToCp1252(line);
              auto* failed = std::get_if<Unconvertible>(&converted)) {
-    std::string missing;
-    AppendUtf8(&missing, failed->character);
-    message += "; «" + missing + "» (" + CodePoint(failed->character) + ") na coluna " +
-               std::to_string(failed->column) + " não existe no código 1252";
+    message += "; «" + Utf8Of(failed->character) + "» (" + CodePoint(failed->character) +
+               ") na coluna " + std::to_string(failed->column) + " não existe no código 1252";
   }
   findings.Add(lineNumber, FindingKind::kUtf8, message);
 }
