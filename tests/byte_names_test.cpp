@@ -50,6 +50,9 @@ TEST(ByteNames, AreWhatTheWindowDraws) {
   // a hyphen that breaks no word, not left out.
   cases.push_back({"\xC2\xAD", K::kUtf8, "\xC2\xAD"});
   cases.push_back({"\xC3\xA9", K::kUtf8, "\xC3\xA9"});
+  // "Á" in UTF-8 ends in 0x81, a byte code page 1252 lacks: drawn as the
+  // window draws such a byte, not as the escape a reader types back.
+  cases.push_back({"\xC3\x81", K::kUtf8, "\xC3\x81"});
   for (const Case& c : cases) {
     const std::string message = MessageFor(c.bytes, c.kind);
     EXPECT_NE(message.find("o programa mostra «" + OnScreen(c.shown) + "»"), std::string::npos)

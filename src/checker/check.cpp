@@ -190,9 +190,7 @@ class VerseLines {
   }
 
   void CountBlankReference(std::string_view line) {
-    if (line.size() > kReferenceLength && IsBlankLine(line.substr(0, kReferenceLength))) {
-      ++report_.blankReferences;
-    }
+    if (HasNoReference(line)) ++report_.blankReferences;
   }
 
   // Blank lines between verses show a blank when picked; those at the end

@@ -13,6 +13,7 @@
 #include "checker/fix.h"
 #include "checker/import.h"
 #include "checker/import_report.h"
+#include "checker/new_file.h"
 #include "checker/options.h"
 #include "checker/package_file.h"
 #include "checker/sources/source_file.h"
@@ -186,9 +187,8 @@ int Fix(const std::string& file, const std::string& copy, bool force, std::ostre
   const FixOutcome outcome = FixVerseFile(file, copy, force);
   if (outcome.exitCode != 0) {
     PrintNothingWritten(kName, outcome.error, copy, err);
-    std::filesystem::path folder = std::filesystem::path(copy).parent_path();
-    if (folder.empty()) folder = ".";
-    if (std::filesystem::is_directory(folder) && !CanWrite(folder.string())) {
+    const std::string folder = FolderOf(copy);
+    if (std::filesystem::is_directory(folder) && !CanWrite(folder)) {
       err << "Escreva a cópia numa pasta sua, por exemplo:\n  " << kName << " --fix "
           << ShellWord(file) << " ~/LUMEVAW.NOVO\n";
       const std::string real = RealFile(file);

@@ -70,6 +70,12 @@ void AppendUtf8(std::string* text, char32_t c) {
   }
 }
 
+std::string Utf8Of(char32_t c) {
+  std::string text;
+  AppendUtf8(&text, c);
+  return text;
+}
+
 std::string ShowCp1252(std::string_view bytes, std::size_t maxCharacters) {
   std::string text;
   std::size_t shown = 0;

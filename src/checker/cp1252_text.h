@@ -29,6 +29,8 @@ inline Utf8Sequence CharacterAt(std::string_view bytes, std::size_t at) {
   return Utf8SequenceAt(bytes, at).value_or(Utf8Sequence{byte, 1});
 }
 void AppendUtf8(std::string* text, char32_t character);
+// One character in UTF-8.
+std::string Utf8Of(char32_t character);
 
 // Code page 1252 bytes as the program shows them (services::ShownCharacter),
 // written in UTF-8 for the terminal, except that control characters and

@@ -20,12 +20,10 @@ namespace {
 std::string KindOfFile(const std::string& path) {
   struct stat info {};
   if (::stat(path.c_str(), &info) != 0 || S_ISREG(info.st_mode)) return {};
-  if (S_ISDIR(info.st_mode)) return "é uma pasta, não um arquivo";
-  return "é " + KindOf(info.st_mode) + ", não um arquivo comum";
+  return NotARegularFile(info.st_mode);
 }
 
-}  // namespace
-
+// The folder on the way to path that the caller may not enter, or nothing.
 std::string FolderNotEntered(const std::string& path) {
   std::filesystem::path folder = std::filesystem::path(path).parent_path();
   for (; !folder.empty(); folder = folder.parent_path()) {
@@ -40,6 +38,8 @@ std::string FolderNotEntered(const std::string& path) {
   return {};
 }
 
+}  // namespace
+
 std::string KindOf(mode_t mode) {
   if (S_ISDIR(mode)) return "uma pasta";
   if (S_ISFIFO(mode)) return "um FIFO (pipe)";
@@ -47,6 +47,11 @@ std::string KindOf(mode_t mode) {
   if (S_ISSOCK(mode)) return "um socket";
   if (S_ISLNK(mode)) return "um link";
   return "um arquivo especial";
+}
+
+std::string NotARegularFile(mode_t mode) {
+  if (S_ISDIR(mode)) return "é uma pasta, não um arquivo";
+  return "é " + KindOf(mode) + ", não um arquivo comum";
 }
 
 std::string LinkEnd(const std::string& path) {

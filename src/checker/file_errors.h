@@ -14,11 +14,12 @@ std::string DescribeOpenFailure(const std::string& path, int dosCode);
 // What a file that is no regular file is, by its mode: "uma pasta", "um
 // FIFO (pipe)", "um dispositivo", "um socket", "um link".
 std::string KindOf(mode_t mode);
+// Why a file of this mode is no regular file: "é uma pasta, não um arquivo",
+// "é um FIFO (pipe), não um arquivo comum".
+std::string NotARegularFile(mode_t mode);
 // Where path leads once every link on the way is followed, whether or not a
 // file is there; path itself when it is no link.
 std::string LinkEnd(const std::string& path);
-// The folder on the way to path that the caller may not enter, or nothing.
-std::string FolderNotEntered(const std::string& path);
 // For a read that the file service refused.
 std::string DescribeReadFailure(int dosCode);
 // For a system call of the fix that failed.

@@ -40,12 +40,6 @@ Split SplitLines(std::string_view content) {
   return split;
 }
 
-std::string Shown(char32_t character) {
-  std::string text;
-  AppendUtf8(&text, character);
-  return text;
-}
-
 class Fixer {
  public:
   std::variant<FixedFile, FixRefusal> Fix(std::string_view file) {
@@ -126,7 +120,7 @@ class Fixer {
       auto converted = Utf8LineToCp1252(line);
       if (auto* failed = std::get_if<Unconvertible>(&converted)) {
         return FixRefusal{"linha " + Number(lineNumber) + ", coluna " + Number(failed->column) +
-                          ": «" + Shown(failed->character) + "» (" + CodePoint(failed->character) +
+                          ": «" + Utf8Of(failed->character) + "» (" + CodePoint(failed->character) +
                           ") não tem lugar no código 1252; troque-o no arquivo e rode de novo"};
       }
       *body += std::get<std::string>(converted);

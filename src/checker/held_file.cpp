@@ -13,6 +13,7 @@
 #include "checker/cp1252_text.h"
 #include "checker/edit_advice.h"
 #include "checker/file_errors.h"
+#include "checker/verse_file.h"
 #include "services/posix_services.h"
 
 namespace checker {
@@ -30,18 +31,6 @@ using Refusal = HeldFile::Refusal;
 
 Refusal Refuse(int exitCode, const std::string& path, const std::string& reason) {
   return {exitCode, ShowPath(path) + ": " + reason};
-}
-
-// "64 MiB", or the bytes when the limit is no whole number of MiB.
-std::string SizeText(std::size_t bytes) {
-  constexpr std::size_t kMiB = std::size_t{1024} * 1024;
-  if (bytes >= kMiB && bytes % kMiB == 0) return std::to_string(bytes / kMiB) + " MiB";
-  return std::to_string(bytes) + " bytes";
-}
-
-std::string FolderOf(const std::string& path) {
-  const std::filesystem::path folder = std::filesystem::path(path).parent_path();
-  return folder.empty() ? "." : folder.string();
 }
 
 // Why the one who runs the command may not replace the file at path (or,
@@ -76,13 +65,6 @@ std::string Advice(const std::string& path) {
   std::string advice = EditAdvice(path, program);
   if (!advice.empty() && advice.back() == '\n') advice.pop_back();
   return advice;
-}
-
-std::string NotRegular(mode_t mode) {
-  if (S_ISDIR(mode)) return "é uma pasta, não um arquivo";
-  std::string why = "é ";
-  why += KindOf(mode);
-  return why + ", não um arquivo comum";
 }
 
 std::optional<Refusal> Unreplaceable(const std::string& path, bool exists) {
@@ -127,7 +109,7 @@ std::variant<std::string, Refusal> Locate(const std::string& path, bool* exists)
         error.value() == ENOENT ? DescribeOpenFailure(path, 2) : DescribeErrno(error.value()));
   }
   if (::stat(real.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
-    return Refuse(2, real, NotRegular(info.st_mode));
+    return Refuse(2, real, NotARegularFile(info.st_mode));
   }
   return real;
 }
@@ -153,8 +135,7 @@ std::variant<HeldFile, Refusal> HeldFile::Open(const std::string& path, std::siz
     }
   }
   if (!state->existed) return HeldFile(std::move(state));
-  const std::string tooLarge =
-      "o arquivo passa de " + SizeText(limit) + ": não parece um arquivo de versículos";
+  const std::string tooLarge = TooLargeToRead(limit);
   if (static_cast<std::uintmax_t>(state->held.info.st_size) > limit) {
     return Refuse(1, state->path, tooLarge);
   }

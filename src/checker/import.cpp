@@ -128,14 +128,13 @@ struct Refused {
 };
 
 std::variant<VerseLine, Refused> MakeVerseLine(const ImportEntry& entry, bool transliterate) {
-  const Refused empty{LeftOut::kEmpty, "entrada vazia: nada a adicionar"};
   if (!entry.unreadable.empty()) return Refused{LeftOut::kUnreadable, entry.unreadable};
   Converted reference = Convert(entry.reference, transliterate);
   Converted text = Convert(entry.text, transliterate);
   for (const Converted* part : {&reference, &text}) {
     if (part->lacking) return Refused{LeftOut::kOutsideCp1252, *part->lacking};
   }
-  if (text.bytes.empty()) return empty;
+  if (text.bytes.empty()) return Refused{LeftOut::kEmpty, "entrada vazia: nada a adicionar"};
   VerseLine made;
   if (reference.bytes.size() > kImportedReferenceLength) {
     text.bytes = reference.bytes + " " + text.bytes;

@@ -22,7 +22,6 @@ struct ByteScan {
   std::size_t controls = 0, firstControl = npos;
   std::size_t marks = 0, firstMark = npos;
   std::size_t utf8 = 0, firstUtf8 = npos, firstUtf8Length = 0;
-  char32_t firstUtf8Character = 0;
 };
 
 void Note(std::size_t* count, std::size_t* first, std::size_t at) {
@@ -40,7 +39,6 @@ ByteScan Scan(std::string_view line) {
         } else if (scan.utf8++ == 0) {
           scan.firstUtf8 = i;
           scan.firstUtf8Length = sequence->length;
-          scan.firstUtf8Character = sequence->character;
         }
         i += sequence->length;
         continue;
@@ -56,9 +54,12 @@ ByteScan Scan(std::string_view line) {
   return scan;
 }
 
-std::string ShownAs(unsigned char byte) {
+// What the program's window draws for these bytes, in UTF-8.
+std::string ShownAs(std::string_view bytes) {
   std::string shown;
-  AppendUtf8(&shown, services::ShownCharacter(byte));
+  for (char byte : bytes) {
+    AppendUtf8(&shown, services::ShownCharacter(static_cast<unsigned char>(byte)));
+  }
   return shown;
 }
 
@@ -88,13 +89,13 @@ void CheckMarks(std::uint64_t lineNumber, const ByteScan& scan, Findings& findin
 void CheckUtf8(std::uint64_t lineNumber, std::string_view line, const ByteScan& scan,
                Findings& findings) {
   if (scan.utf8 == 0) return;
+  // A well-formed sequence: its bytes are its character in UTF-8.
   const std::string_view bytes = line.substr(scan.firstUtf8, scan.firstUtf8Length);
-  std::string character;
-  AppendUtf8(&character, scan.firstUtf8Character);
   std::string message = Plural(scan.utf8, "sequência", "sequências") + " de bytes que parece" +
                         (scan.utf8 == 1 ? "" : "m") + " UTF-8, a primeira na " +
-                        Column(scan.firstUtf8) + ": " + HexBytes(bytes) + " é «" + character +
-                        "» em UTF-8, mas o programa mostra «" + ShowCp1252(bytes) + "»";
+                        Column(scan.firstUtf8) + ": " + HexBytes(bytes) + " é «" +
+                        std::string(bytes) + "» em UTF-8, mas o programa mostra «" +
+                        ShownAs(bytes) + "»";
   const LineEncoding encoding = ClassifyLine(line);
   if (!encoding.IsUtf8()) {
     message +=
@@ -102,10 +103,8 @@ void CheckUtf8(std::uint64_t lineNumber, std::string_view line, const ByteScan& 
         "copia como está";
   } else if (auto converted = Utf8LineToCp1252(line);
              auto* failed = std::get_if<Unconvertible>(&converted)) {
-    std::string missing;
-    AppendUtf8(&missing, failed->character);
-    message += "; «" + missing + "» (" + CodePoint(failed->character) + ") na coluna " +
-               std::to_string(failed->column) + " não existe no código 1252";
+    message += "; «" + Utf8Of(failed->character) + "» (" + CodePoint(failed->character) +
+               ") na coluna " + std::to_string(failed->column) + " não existe no código 1252";
   }
   findings.Add(lineNumber, FindingKind::kUtf8, message);
 }
@@ -122,15 +121,13 @@ void CheckLineBytes(std::uint64_t lineNumber, std::string_view line, Findings& f
                  "byte 0x" + HexBytes(line.substr(scan.firstUndefined, 1)) + " na " +
                      Column(scan.firstUndefined) +
                      " não existe no código 1252: o programa mostra «" +
-                     ShownAs(static_cast<unsigned char>(line[scan.firstUndefined])) + "»" +
-                     AndMore(scan.undefined));
+                     ShownAs(line.substr(scan.firstUndefined, 1)) + "»" + AndMore(scan.undefined));
   }
   if (scan.controls > 0) {
-    const auto byte = static_cast<unsigned char>(line[scan.firstControl]);
     findings.Add(lineNumber, FindingKind::kControlCharacter,
                  "caractere de controle 0x" + HexBytes(line.substr(scan.firstControl, 1)) + " na " +
-                     Column(scan.firstControl) + ": o programa mostra «" + ShownAs(byte) + "»" +
-                     AndMore(scan.controls));
+                     Column(scan.firstControl) + ": o programa mostra «" +
+                     ShownAs(line.substr(scan.firstControl, 1)) + "»" + AndMore(scan.controls));
   }
   if (scan.lineFeeds > 0) {
     findings.Add(lineNumber, FindingKind::kLineFeedAlone,

@@ -33,11 +33,6 @@ constexpr char kChanged[] =
     "outro programa mudou o arquivo enquanto este era escrito; ele ficou como o outro programa "
     "o deixou: tente de novo";
 
-std::string FolderOf(const std::string& path) {
-  const std::filesystem::path folder = std::filesystem::path(path).parent_path();
-  return folder.empty() ? "." : folder.string();
-}
-
 std::string TemporaryPattern(const std::string& path) {
   return (std::filesystem::path(FolderOf(path)) / ".lumevaw-check-XXXXXX").string();
 }
@@ -279,6 +274,11 @@ std::string InTheWay(const std::string& path) {
 }
 
 }  // namespace
+
+std::string FolderOf(const std::string& path) {
+  const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+  return folder.empty() ? "." : folder.string();
+}
 
 HeldPath::HeldPath(HeldPath&& other) noexcept
     : file(std::exchange(other.file, -1)),

@@ -16,6 +16,9 @@ struct WriteResult {
   std::string error;  // in Portuguese, when not written
 };
 
+// The folder that holds path, where its copy is made: "." for a bare name.
+std::string FolderOf(const std::string& path);
+
 // Writes bytes to path. An existing file at path is replaced only when
 // replace is set; otherwise, and even when one appears while writing, the
 // outcome is kExists. Only a regular file is ever replaced: a folder, a

@@ -94,6 +94,10 @@ std::optional<ReferenceProblem> CheckDisplayCut(std::string_view line) {
 
 }  // namespace
 
+bool HasNoReference(std::string_view line) {
+  return line.size() > kField && IsBlankLine(line.substr(0, kField));
+}
+
 std::optional<ReferenceProblem> CheckReference(std::string_view line) {
   if (line.size() <= kField) {
     return ReferenceProblem{
@@ -103,9 +107,8 @@ std::optional<ReferenceProblem> CheckReference(std::string_view line) {
             "esta linha não tem texto — o programa mostra só " +
             Quote(line)};
   }
+  if (HasNoReference(line)) return std::nullopt;
   const std::string_view field = line.substr(0, kField);
-  // No reference: the program shows the text, then the blanks, as written.
-  if (FirstNonBlank(field, 0) == npos) return std::nullopt;
   const auto verse = ChapterAndVerse(line);
   if (verse && verse->end > kField) {
     return Misaligned(

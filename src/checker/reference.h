@@ -38,4 +38,9 @@ struct ReferenceProblem {
 };
 std::optional<ReferenceProblem> CheckReference(std::string_view verseLine);
 
+// A verse line longer than 24 characters with only blanks in columns 1 to
+// 24: it has no reference, and the program shows its text and the blanks as
+// written (step 2).
+bool HasNoReference(std::string_view verseLine);
+
 }  // namespace checker

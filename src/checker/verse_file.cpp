@@ -25,10 +25,9 @@ bool AuthorLines::Next(std::string_view* line, End* end) {
   ++number_;
   std::size_t at = 0;
   while (at < rest_.size() && rest_[at] != '\r' && rest_[at] != '\n') ++at;
-  if (at == rest_.size()) at = std::string_view::npos;
   End how = End::kNone;
-  std::size_t taken = rest_.size();
-  if (at != std::string_view::npos) {
+  std::size_t taken = at;  // the line, and then its end
+  if (at < rest_.size()) {
     taken = at + 1;
     if (rest_[at] == '\n') {
       how = End::kLineFeed;
@@ -39,16 +38,22 @@ bool AuthorLines::Next(std::string_view* line, End* end) {
       how = End::kCarriageReturn;
     }
   }
-  *line = rest_.substr(0, std::min(at, rest_.size()));
+  *line = rest_.substr(0, at);
   if (end) *end = how;
   rest_.remove_prefix(taken);
   return true;
 }
 
+std::string TooLargeToRead(std::size_t limit) {
+  constexpr std::size_t kMiB = std::size_t{1024} * 1024;
+  const std::string size = limit >= kMiB && limit % kMiB == 0
+                               ? std::to_string(limit / kMiB) + " MiB"
+                               : std::to_string(limit) + " bytes";
+  return "o arquivo passa de " + size + ": não parece um arquivo de versículos";
+}
+
 std::variant<std::string, ReadRefusal> ReadWholeFile(const std::string& path, std::size_t limit) {
-  const ReadRefusal tooLarge{1, "o arquivo passa de " +
-                                    std::to_string(limit / (std::size_t{1024} * 1024)) +
-                                    " MiB: não parece um arquivo de versículos"};
+  const ReadRefusal tooLarge{1, TooLargeToRead(limit)};
   struct stat info {};
   if (::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
       static_cast<std::uint64_t>(info.st_size) > limit) {

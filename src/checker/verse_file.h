@@ -45,6 +45,11 @@ class AuthorLines {
 // of 255 characters, is about 16 MiB.
 inline constexpr std::size_t kWholeFileLimit = std::size_t{64} * 1024 * 1024;
 
+// Why a file larger than limit is not read: "o arquivo passa de 64 MiB: não
+// parece um arquivo de versículos" (in bytes when the limit is no whole
+// number of MiB).
+std::string TooLargeToRead(std::size_t limit);
+
 // A file that could not be read whole. exitCode: 1 larger than the limit
 // (said from its size, before any byte is read); 2 not readable.
 struct ReadRefusal {
