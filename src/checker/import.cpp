@@ -91,29 +91,36 @@ struct Converted {
   std::optional<std::string> lacking;
 };
 
+void AppendCollapsed(std::string& bytes, char c) {
+  if (c != ' ' || (!bytes.empty() && bytes.back() != ' ')) bytes += c;
+}
+
+// A character above printable ASCII: its byte, or what --translit puts in
+// its place, or the reason the entry is left out. Out of line, so that the
+// walk over the text keeps the printable ASCII of most text in its loop.
+[[gnu::noinline]] void ConvertOther(char32_t c, bool transliterate, Converted& converted) {
+  if (IsSpacing(c)) c = ' ';
+  if (auto byte = Cp1252Byte(c)) return AppendCollapsed(converted.bytes, *byte);
+  const std::string replacement = Transliteration(c);
+  const std::string shown = replacement.empty() ? "nada" : Quote(replacement);
+  if (transliterate) {
+    for (char r : replacement) AppendCollapsed(converted.bytes, r);
+    converted.notes.push_back(Named(c) + " trocado por " + shown);
+  } else if (!converted.lacking) {
+    converted.lacking = Named(c) + " não tem lugar no código 1252: entrada não adicionada (com " +
+                        "--translit, ele vira " + shown + ")";
+  }
+}
+
 // UTF-8 text in code page 1252, runs of blanks made one space.
 Converted Convert(std::string_view utf8, bool transliterate) {
   Converted converted;
-  std::string& bytes = converted.bytes;
-  bytes.reserve(utf8.size());
-  auto append = [&bytes](char c) {
-    if (c != ' ' || (!bytes.empty() && bytes.back() != ' ')) bytes += c;
-  };
+  converted.bytes.reserve(utf8.size());
   ForEachComposedCharacter(utf8, [&](char32_t c) {
-    if (c >= 0x20 && c < 0x7F) return append(static_cast<char>(c));  // the most of any text
-    if (IsSpacing(c)) c = ' ';
-    if (auto byte = Cp1252Byte(c)) return append(*byte);
-    const std::string replacement = Transliteration(c);
-    const std::string shown = replacement.empty() ? "nada" : Quote(replacement);
-    if (transliterate) {
-      for (char r : replacement) append(r);
-      converted.notes.push_back(Named(c) + " trocado por " + shown);
-    } else if (!converted.lacking) {
-      converted.lacking = Named(c) + " não tem lugar no código 1252: entrada não adicionada (com " +
-                          "--translit, ele vira " + shown + ")";
-    }
+    if (c >= 0x20 && c < 0x7F) return AppendCollapsed(converted.bytes, static_cast<char>(c));
+    ConvertOther(c, transliterate, converted);
   });
-  while (!bytes.empty() && bytes.back() == ' ') bytes.pop_back();
+  while (!converted.bytes.empty() && converted.bytes.back() == ' ') converted.bytes.pop_back();
   return converted;
 }
 
