@@ -74,7 +74,8 @@ TEST(BibleReferences, SaysWhatItCannotRead) {
       {"João 0:1", "erro: «João 0:1»: não é uma referência"},
       {"3:16", "erro: «3:16»: falta o nome do livro"},
       {"João 3:16;; Sl 23", "erro: falta uma referência entre os «;»"},
-      {"", "erro: falta uma referência entre os «;»"},
+      {"", "erro: nenhuma referência foi dada"},
+      {" \t", "erro: nenhuma referência foi dada"},
   };
   for (auto [written, expected] : cases) {
     EXPECT_EQ(Parsed(written).substr(0, std::string(expected).size()), expected) << written;

@@ -113,6 +113,10 @@ ReferenceError NotAReference(const std::string& shown) {
 
 std::variant<std::vector<Passage>, ReferenceError> ParseReferences(std::string_view list,
                                                                    const BookNames& books) {
+  if (Trim(list).empty()) {
+    return ReferenceError{
+        "nenhuma referência foi dada (escreva, por exemplo, «João 3:16; Salmos 23»)"};
+  }
   std::vector<Passage> passages;
   std::string book;
   while (true) {
