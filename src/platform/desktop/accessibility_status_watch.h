@@ -4,6 +4,7 @@
 
 #include <QDBusMessage>
 #include <QObject>
+#include <QVariantList>
 
 class QDBusPendingCallWatcher;
 
@@ -29,6 +30,8 @@ class AccessibilityStatusWatch : public QObject {
   void BusRegistered();
 
  private:
+  void Ask(const QString& interface, const QString& method, const QVariantList& arguments,
+           void (AccessibilityStatusWatch::*told)(QDBusPendingCallWatcher*));
   void StatusTold(QDBusPendingCallWatcher* reply);
   void TurnBridgeOn();
   void AskAddress();

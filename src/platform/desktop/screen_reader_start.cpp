@@ -156,15 +156,23 @@ void AccessibilityStatusWatch::StatusChanged(const QDBusMessage& signal) {
   if (SaysOn(qdbus_cast<QVariantMap>(arguments.at(1)))) TurnBridgeOn();
 }
 
+// Asks the owner of the accessibility bus's name, without waiting: `told`
+// gets the answer, or the error, whenever it comes.
+void AccessibilityStatusWatch::Ask(
+    const QString& interface, const QString& method, const QVariantList& arguments,
+    void (AccessibilityStatusWatch::*told)(QDBusPendingCallWatcher*)) {
+  QDBusMessage ask = QDBusMessage::createMethodCall(
+      QStringLiteral("org.a11y.Bus"), QStringLiteral("/org/a11y/bus"), interface, method);
+  ask.setArguments(arguments);
+  auto* reply = new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(ask), this);
+  connect(reply, &QDBusPendingCallWatcher::finished, this, told);
+}
+
 void AccessibilityStatusWatch::BusRegistered() {
   if (turningOn_) return;
   turningOn_ = true;
-  QDBusMessage ask = QDBusMessage::createMethodCall(
-      QStringLiteral("org.a11y.Bus"), QStringLiteral("/org/a11y/bus"),
-      QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("GetAll"));
-  ask << QString::fromLatin1(kStatusInterface);
-  auto* reply = new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(ask), this);
-  connect(reply, &QDBusPendingCallWatcher::finished, this, &AccessibilityStatusWatch::StatusTold);
+  Ask(QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("GetAll"),
+      {QString::fromLatin1(kStatusInterface)}, &AccessibilityStatusWatch::StatusTold);
 }
 
 void AccessibilityStatusWatch::StatusTold(QDBusPendingCallWatcher* reply) {
@@ -194,11 +202,8 @@ void AccessibilityStatusWatch::TurnBridgeOn() {
 // tells. Asked without waiting: the bus's owner may be any process, and may
 // answer late or never.
 void AccessibilityStatusWatch::AskAddress() {
-  const QDBusMessage ask = QDBusMessage::createMethodCall(
-      QStringLiteral("org.a11y.Bus"), QStringLiteral("/org/a11y/bus"),
-      QStringLiteral("org.a11y.Bus"), QStringLiteral("GetAddress"));
-  auto* reply = new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(ask), this);
-  connect(reply, &QDBusPendingCallWatcher::finished, this, &AccessibilityStatusWatch::AddressTold);
+  Ask(QStringLiteral("org.a11y.Bus"), QStringLiteral("GetAddress"), {},
+      &AccessibilityStatusWatch::AddressTold);
 }
 
 void AccessibilityStatusWatch::AddressTold(QDBusPendingCallWatcher* reply) {
